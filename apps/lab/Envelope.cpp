@@ -181,6 +181,7 @@ class Flight {
     GWindBasic::windManager = nullptr;
     GWindBasic::globalWindSpeed = Vec3(0);
     GWindBasic::blowAmmount = GWindBasic::blowPeak = GWindBasic::blowDuration = 0;
+    engine_.time().fixedDeltaTime = static_cast<float>(plan.fixedStep);
     engine_.system<PhysicsWorld>();
     SceneFileResult r = SceneFile::load(prefab, &engine_);
     if (!r.ok()) {
@@ -229,6 +230,7 @@ class Flight {
   }
 
   const std::string& error() const { return error_; }
+  double dt() const { return dt_; }
   GAircraft& aircraft() { return *aircraft_; }
   Rigidbody& body() { return *body_; }
   double mass() const { return body_ ? body_->mass : 0; }
@@ -373,7 +375,7 @@ struct Measured {
 
 /// Runs `each` once per step until it answers false or `seconds` pass; false when the state went non-finite.
 bool fly(Flight& f, double seconds, const std::function<bool()>& each) {
-  const long steps = std::lround(seconds / 0.02);
+  const long steps = std::lround(seconds / f.dt());
   for (long i = 0; i < steps; ++i) {
     if (!each()) return true;
     f.step();
@@ -657,7 +659,10 @@ std::string envelopeMarkdown(const std::vector<EnvelopeReport>& reports) {
       "Made by `windhop-lab envelope content/aircraft/{trainer,aerobatic,bushplane,waterbomber}.json\n"
       "--markdown docs/aircraft-envelopes.md`;\n"
       "do not edit by hand. Each aircraft of the hangar is flown headless through the lab's standard\n"
-      "tests (flat test world, sea-level air, no wind; see apps/lab/Envelope.h for how each figure is\n"
+      "tests (flat test world, sea-level air, no wind, " +
+      fmt::format("{:g}", reports.empty() ? 1 / kGameFixedStep : 1 / reports.front().plan.fixedStep) +
+      " fixed steps per second as in the Game world;\n"
+      "see apps/lab/Envelope.h for how each figure is\n"
       "measured) and compared with the published figures of the real aircraft it stands for\n"
       "(content/aircraft/README.md and content/aircraft/envelopes.json give the sources).\n"
       "A figure passes when it lies within the stated tolerance of the published one.\n";
@@ -696,11 +701,14 @@ bool writeFile(const std::string& path, const std::string& text) {
   return static_cast<bool>(f);
 }
 
+/// Fixed steps in `seconds`, at least one.
+int stepsIn(double seconds, double fixedStep) { return std::max(1, static_cast<int>(std::lround(seconds / fixedStep))); }
+
 /// Draws altitude, speed and attitude over time for one flight; an error text on failure.
 std::string plot(const std::string& dir, const std::string& stem, const EnvelopeFlight& flight,
-                 const std::string& title) {
+                 const std::string& title, double fixedStep) {
   const std::string data = dir + "/" + stem + ".csv";
-  if (!writeFile(data, flightCsv(flight, 5))) return data + ": cannot be written";
+  if (!writeFile(data, flightCsv(flight, stepsIn(0.1, fixedStep)))) return data + ": cannot be written";
   const std::string script = dir + "/" + stem + ".gp";
   const std::string png = dir + "/" + stem + ".png";
   std::string gp = fmt::format(
@@ -747,6 +755,7 @@ int envelope(const EnvelopeOptions& o, std::FILE* out) {
     EnvelopePlan plan;
     std::string error = loadEnvelopeSpecs(figures, plans);
     if (error.empty()) error = findPlan(plans, prefab, plan);
+    plan.fixedStep = o.fixedStep;
     EnvelopeReport report;
     if (error.empty()) error = runEnvelope(prefab, plan, report);
     if (!error.empty()) {
@@ -769,13 +778,13 @@ int envelope(const EnvelopeOptions& o, std::FILE* out) {
     for (const EnvelopeFlight& f : report.flights) {
       if (!o.csv.empty()) {
         const std::string path = o.csv + "/" + stem + "_" + f.test + ".csv";
-        if (!writeFile(path, flightCsv(f, 25))) {
+        if (!writeFile(path, flightCsv(f, stepsIn(kReferenceInterval, report.plan.fixedStep)))) {
           std::fprintf(stderr, "windhop-lab: %s: cannot be written\n", path.c_str());
           return 1;
         }
       }
       if (!o.plots.empty()) {
-        if (std::string e = plot(o.plots, stem + "_" + f.test, f, report.plan.name + ": " + f.test); !e.empty()) {
+        if (std::string e = plot(o.plots, stem + "_" + f.test, f, report.plan.name + ": " + f.test, report.plan.fixedStep); !e.empty()) {
           std::fprintf(stderr, "windhop-lab: %s\n", e.c_str());
           return 1;
         }

@@ -3,7 +3,7 @@
 // tests, headless on the virtual clock, and compares what it measures with the
 // figures written for that aircraft.
 //
-//   windhop-lab envelope FILE... [--figures F] [--plots DIR] [--csv DIR] [--markdown OUT]
+//   windhop-lab envelope FILE... [--figures F] [--plots DIR] [--csv DIR] [--markdown OUT] [--step S]
 //
 // The figures of an aircraft are its entry (matched by prefab file name) in
 // "envelopes.json" beside the prefab (content/aircraft/envelopes.json), or in
@@ -52,6 +52,13 @@ struct EnvelopeFigure {
   bool given = false;
 };
 
+/// s: the fixed step the tests fly at unless told otherwise, the Game world's
+/// (its Time Settings in content/scenes/Game.json), so the figures hold for the
+/// game as flown.
+constexpr double kGameFixedStep = 0.01;
+/// s between two rows of a reference flight (--csv).
+constexpr double kReferenceInterval = 0.5;
+
 /// The figures file's entry for one aircraft.
 struct EnvelopePlan {
   std::string file;          ///< prefab file name the entry belongs to ("trainer.json")
@@ -70,6 +77,7 @@ struct EnvelopePlan {
   double bankGain = 0.03, bankDamping = 0.01;
   std::map<std::string, double> tolerance;  ///< per figure key, fraction
   std::map<std::string, EnvelopeFigure> figures;  ///< keys: kEnvelopeKeys
+  double fixedStep = kGameFixedStep;  ///< s; not a key of the figures file (the command's --step)
 };
 
 /// The figure keys in report order.
@@ -128,6 +136,7 @@ struct EnvelopeOptions {
   std::string plots;     ///< folder for PNG plots (gnuplot); empty: none
   std::string csv;       ///< folder for the reference flights; empty: none
   std::string markdown;  ///< file for the markdown table; empty: none
+  double fixedStep = kGameFixedStep;  ///< s, physics step of every test flight
 };
 
 /// The `envelope` command: 0 when every figure passes, 1 on a fault, 2 when a figure fails.

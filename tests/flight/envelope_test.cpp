@@ -30,14 +30,13 @@ std::string readText(const std::string& path) {
   return s.str();
 }
 
-/// Reference samples are every 25th fixed step; a flight matches when every
+/// Reference rows are kReferenceInterval apart; a flight matches when every
 /// stored row is within these bands of the new flight at the same step.
 struct Band {
   double absolute, relative;
   bool holds(double now, double ref) const { return std::fabs(now - ref) <= absolute + relative * std::fabs(ref); }
 };
 constexpr Band kDistance{3.0, 0.03}, kHeight{1.5, 0.03}, kSpeed{0.5, 0.03}, kPitch{1.5, 0.0};
-constexpr int kEvery = 25;
 
 class Envelope : public ::testing::TestWithParam<const char*> {};
 
@@ -62,6 +61,7 @@ TEST_P(Envelope, MeetsItsPublishedFiguresAndItsReferenceFlights) {
   EXPECT_GE(given, 4);
 
   ASSERT_EQ(report.flights.size(), 6u);
+  const std::size_t every = static_cast<std::size_t>(std::lround(kReferenceInterval / plan.fixedStep));
   for (const EnvelopeFlight& flight : report.flights) {
     SCOPED_TRACE(flight.test);
     const std::string path = kReference + "/" + GetParam() + "_" + flight.test + ".csv";
@@ -69,12 +69,12 @@ TEST_P(Envelope, MeetsItsPublishedFiguresAndItsReferenceFlights) {
     std::vector<EnvelopeSample> ref;
     std::string error;
     ASSERT_TRUE(parseFlightCsv(readText(path), ref, error)) << path << ": " << error;
-    const std::size_t expectedRows = (flight.samples.size() + kEvery - 1) / kEvery;
+    const std::size_t expectedRows = (flight.samples.size() + every - 1) / every;
     EXPECT_LE(std::abs(static_cast<long>(ref.size()) - static_cast<long>(expectedRows)), 2)
-        << "the flight now lasts " << flight.samples.size() * 0.02 << " s";
+        << "the flight now lasts " << flight.samples.size() * plan.fixedStep << " s";
     int differences = 0;
-    for (std::size_t i = 0; i < ref.size() && i * kEvery < flight.samples.size(); ++i) {
-      const EnvelopeSample& now = flight.samples[i * kEvery];
+    for (std::size_t i = 0; i < ref.size() && i * every < flight.samples.size(); ++i) {
+      const EnvelopeSample& now = flight.samples[i * every];
       const EnvelopeSample& r = ref[i];
       const bool same = kDistance.holds(now.distance, r.distance) && kHeight.holds(now.height, r.height) &&
                         kSpeed.holds(now.airspeed, r.airspeed) && kPitch.holds(now.pitch, r.pitch);
