@@ -8,6 +8,9 @@
 #endif
 
 #include "engine/core/ContentPaths.h"
+#include "engine/services/CloudSaveService.h"
+#include "engine/services/DataDirectory.h"
+#include "game/PlaneSelector.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,7 +21,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Windhop, a flight game"};
   bool headless = false, version = false;
   wh::HeadlessOptions opts;
-  std::string contentDir, dataDir, screenshot;
+  std::string contentDir, dataDir, cloudDir, screenshot;
   double seconds = 0;
   int benchFrames = 0, width = 1280, height = 720;
   app.add_flag("--headless", headless, "run without window or sound on the virtual clock");
@@ -34,6 +37,10 @@ int main(int argc, char** argv) {
   app.add_option("--height", height, "window height in pixels")->check(CLI::Range(64, 8192));
   app.add_option("--content-dir", contentDir, "folder with the game's content");
   app.add_option("--data-dir", dataDir, "folder for saved progress and settings");
+  app.add_option("--cloud-dir", cloudDir, "folder for the cloud copy of the saved game (default $WINDHOP_CLOUD_DIR; none)");
+  app.add_option("--plane", wh::PlaneSelector::chosenPlane,
+                 "aircraft to fly, by hangar index: 0 trainer, 1 aerobatic, 2 bush plane (on the lake), 3 water bomber")
+      ->check(CLI::Range(0, 3));
   CLI11_PARSE(app, argc, argv);
 
   if (version) {
@@ -41,6 +48,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!contentDir.empty()) wh::ContentPaths::setRoot(contentDir);
+  if (!dataDir.empty()) wh::DataDirectory::set(dataDir);
+  if (cloudDir.empty())
+    if (const char* env = std::getenv("WINDHOP_CLOUD_DIR")) cloudDir = env;
+  wh::CloudSaveService::configure(cloudDir);
   if (seconds > 0) opts.seconds = seconds;
   bool needsClient = !screenshot.empty() || benchFrames > 0;
   if (headless && needsClient) {

@@ -7,6 +7,7 @@ namespace wh {
 
 void FollowCamera::start() {
   if (!target && !targetName.empty()) target = engine()->find(targetName);
+  if (!target && !targetTag.empty()) target = engine()->findWithTag(targetTag);
 }
 
 void FollowCamera::lateUpdate() {
@@ -29,6 +30,7 @@ using namespace wh;
 WH_REGISTER_COMPONENT(FollowCamera, [](auto& t) {
   t.field("target", &FollowCamera::target);
   t.field("targetName", &FollowCamera::targetName);
+  t.field("targetTag", &FollowCamera::targetTag);
   t.field("offset", &FollowCamera::offset);
   t.field("lookAtOffset", &FollowCamera::lookAtOffset);
   t.field("positionSmoothTime", &FollowCamera::positionSmoothTime);

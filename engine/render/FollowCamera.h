@@ -14,6 +14,7 @@ class FollowCamera : public Component {
  public:
   Node* target = nullptr;
   std::string targetName;          ///< looked up by name at start when `target` is not set
+  std::string targetTag;           ///< else the first active node with this tag, at start
   Vec3 offset{0, 3, -12};          ///< m, in the target's level frame (+Z ahead, +Y up)
   Vec3 lookAtOffset{0, 1, 0};      ///< m, point looked at, in the same frame
   float positionSmoothTime = 0.15f;  ///< s

@@ -10,6 +10,11 @@
 #include "flight/GAircraft.h"
 #include "flight/addons/GSLandingGearAux.h"
 #include "flight/addons/GWindBasic.h"
+#include "engine/core/Log.h"
+#include "engine/render/FollowCamera.h"
+#include "game/PlaneSelector.h"
+#include "player/Aircraft.h"
+#include "player/FlightControls.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +27,9 @@ const std::string kGame = std::string(WINDHOP_TEST_DATA_DIR) + "/../../../conten
 constexpr int kGroundLayer = 8, kWaterLayer = 4;
 
 struct GameWorld {
-  GameWorld() {
+  explicit GameWorld(int plane = 0) {
     GWindBasic::windManager = nullptr;
+    PlaneSelector::chosenPlane = plane;
     engine.system<PhysicsWorld>();
     SceneFileResult r = SceneFile::load(kGame, &engine);
     EXPECT_TRUE(r.ok()) << r.error;
@@ -32,7 +38,10 @@ struct GameWorld {
     engine.stepFixed(1);
     world = engine.findSystem<PhysicsWorld>();
   }
-  ~GameWorld() { GWindBasic::windManager = nullptr; }
+  ~GameWorld() {
+    GWindBasic::windManager = nullptr;
+    PlaneSelector::chosenPlane = 0;
+  }
   /// The first hit straight down from 500 m at (x, z) on the given layers.
   std::optional<RaycastHit> down(float x, float z, std::uint32_t mask) const {
     return world->raycast(Vec3(x, 500, z), Vec3(0, -1, 0), 1000, mask);
@@ -121,7 +130,7 @@ TEST(GameWorld, EveryHangarAircraftIsInTheSceneReadyOnItsSurface) {
     SCOPED_TRACE(c.name);
     Node* n = planes->find(c.name);
     ASSERT_NE(n, nullptr);
-    EXPECT_EQ(n->activeSelf(), c.active);
+    EXPECT_EQ(n->activeSelf(), c.active) << "aircraft 0 is shown by default";
     EXPECT_NE(n->getComponent<GAircraft>(), nullptr);
     EXPECT_EQ(!n->getComponentsInChildren<GSLandingGearAux>(true).empty(), c.floats);
   }
@@ -144,6 +153,32 @@ TEST(GameWorld, EveryHangarAircraftIsInTheSceneReadyOnItsSurface) {
   EXPECT_NEAR(bush->position().y, 2.5f, 0.3f);
   EXPECT_NEAR(bush->position().x, -1650.0f, 1.0f);
   EXPECT_FALSE(bush->getComponent<GAircraft>()->isCrashed);
+}
+
+// The plane selector shows the chosen aircraft and only that one; the chase
+// camera and the control overlay take it as the player aircraft.
+TEST(GameWorld, ThePlaneSelectorShowsTheChosenAircraftToCameraAndControls) {
+  const char* names[] = {"Trainer", "Aerobatic", "Bush plane", "Water bomber"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    GameWorld g(i);
+    Node* planes = g.engine.find("Airplanes");
+    ASSERT_NE(planes, nullptr);
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(planes->find(names[j])->activeSelf(), i == j) << names[j];
+    Node* shown = planes->find(names[i]);
+    EXPECT_EQ(g.engine.findWithTag("Player"), shown);
+    EXPECT_EQ(g.engine.find("Main Camera")->getComponent<FollowCamera>()->target, shown);
+    auto controls = g.engine.findObjectsOfType<FlightControls>();
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(controls.front()->aircraft, shown->getComponent<Aircraft>());
+  }
+  // The helicopter's slot (4) is still empty, and a bad index: aircraft 0, with a line that says why.
+  for (int bad : {4, -1, 99}) {
+    LogCapture log;
+    GameWorld g(bad);
+    EXPECT_TRUE(g.engine.find("Airplanes")->find("Trainer")->activeSelf());
+    EXPECT_TRUE(log.contains("PlaneSelector: no aircraft " + std::to_string(bad) + " in this scene; showing aircraft 0"));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Shows the chosen aircraft of the "Game" scene: when the scene starts, the
+// node `_planes[index]` is switched on and every other entry off, so exactly
+// one player aircraft (tag "Player") flies and the controls, camera and
+// missions find it. The hangar's index order is the aircraft list: 0 trainer,
+// 1 aerobatic, 2 bush plane, 3 water bomber, 4 the helicopter's slot.
+//
+// The index is `chosenPlane`, which the command line's --plane sets and the
+// hangar writes; an index without an aircraft shows aircraft 0 and says so.
+#include "engine/core/Component.h"
+
+#include <vector>
+
+namespace wh {
+
+class Node;
+
+class PlaneSelector : public Component {
+ public:
+  std::vector<Node*> _planes;  ///< aircraft nodes by aircraft index; entries may be empty
+
+  /// Aircraft index the next "Game" scene shows.
+  static int chosenPlane;
+
+  void awake() override;
+
+  /// The node shown, or null when the list has no aircraft at all.
+  Node* shown() const { return shown_; }
+
+ private:
+  Node* shown_ = nullptr;
+};
+
+}  // namespace wh
