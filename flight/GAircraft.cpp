@@ -244,7 +244,12 @@ void GAircraft::ProcessCrash() {
     crashAcceleration2HoldTime_count = 0.0f;
   else if (crashAcceleration2HoldTime_count > crashAcceleration2HoldTime)
     isCrashed = true;
-  if (a < crashAccelerationFlippedThreshold && node()->up().y < 0.0f) isCrashed = true;
+  // Upside down and at rest: lying on its back. The speed condition keeps
+  // inverted flight, whose velocity barely changes from one step to the next
+  // (less so the shorter the step), from counting as a crash.
+  constexpr float kRestingSpeed = 1.0f;  // world units/s
+  if (a < crashAccelerationFlippedThreshold && node()->up().y < 0.0f && magnitude(rigidbodyVelocity) < kRestingSpeed)
+    isCrashed = true;
 }
 
 // --- operations for other components ---------------------------------------------

@@ -165,7 +165,9 @@ def tail_surfaces(a):
         node(tags("Elevator", "surface", "nolift", "pivot", axis1="elevator", axis1min=lo, axis1max=hi,
                   rightoffset=t["incidence"], exponent=t.get("exponent", 2)),
              (0, t["y"], t["z"]), (t["span"], 0.08, t["chord"])),
-        node(tags("Fin", "surface", "nolift", "pivotup", axis1="rudder", axis1min=-t["rudder"], axis1max=t["rudder"],
+        # Rudder 1 (key E, right pedal) turns the fin negatively about up: its
+        # trailing edge swings right, the tail is pushed left, the nose yaws right.
+        node(tags("Fin", "surface", "nolift", "pivotup", axis1="rudder", axis1min=t["rudder"], axis1max=-t["rudder"],
                   exponent=t.get("exponent", 2)),
              (0, t["y"] + t["fin_h"] / 2, t["z"] - 0.1), (0.08, t["fin_h"], t["fin_chord"])),
     ]
@@ -200,7 +202,9 @@ def wheel(name, pos, radius, g, steer=False):
         {"type": "WheelCollider", "radius": radius, "suspensionDistance": g["travel"], "spring": g["spring"],
          "damper": g["damper"], "mass": 15, "targetPosition": 0.3},
         {"type": "GLandingGear", "visibleWheelRotating": "Tyre", "visibleWheelRotatingAxis": "up",
-         "brakeForce": g.get("brake", 1500)},
+         "brakeForce": g.get("brake", 1500),
+         # N·m the tyre always resists with: rolling resistance × load × radius.
+         "brakeResidualForce": round(ROLLING_RESISTANCE * g["load"] * radius, 1)},
     ]
     if steer is False and g.get("nobrake_nose") and "Nose" in name:
         comps[1]["brakeForce"] = 0
@@ -221,8 +225,13 @@ def float_point(name, pos, g, share):
         "sidewaysFrictionMaxSpeed": 1.0}])
 
 
+# Rolling resistance of a tyre on pavement, as a share of the load it carries.
+ROLLING_RESISTANCE = 0.02
+
+
 def gear(a):
-    g = a["gear"]
+    # Each wheel is given a third of the weight for its rolling resistance.
+    g = dict(a["gear"], load=a["mass"] * 9.81 / 3)
     out = []
     if g["kind"] == "floats":
         for side, sx in (("L", -1), ("R", 1)):

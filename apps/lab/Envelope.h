@@ -55,7 +55,7 @@ struct EnvelopeFigure {
 /// s: the fixed step the tests fly at unless told otherwise, the Game world's
 /// (its Time Settings in content/scenes/Game.json), so the figures hold for the
 /// game as flown.
-constexpr double kGameFixedStep = 0.01;
+constexpr double kGameFixedStep = 0.0025;
 /// s between two rows of a reference flight (--csv).
 constexpr double kReferenceInterval = 0.5;
 

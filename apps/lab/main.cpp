@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   envelopeCmd->add_option("--plots", envelopeOptions.plots, "draw PNG plots of every test flight here (gnuplot)");
   envelopeCmd->add_option("--csv", envelopeOptions.csv, "write every test flight here as CSV (reference flights)");
   envelopeCmd->add_option("--markdown", envelopeOptions.markdown, "write the table of every aircraft beside its counterpart here");
-  envelopeCmd->add_option("--step", envelopeOptions.fixedStep, "fixed physics step in seconds (default 0.01, the Game world's)")
+  envelopeCmd->add_option("--step", envelopeOptions.fixedStep, "fixed physics step in seconds (default 0.0025, the Game world's)")
       ->check(CLI::Range(0.001, 0.05));
 
   CLI11_PARSE(app, argc, argv);

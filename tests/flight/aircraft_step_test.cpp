@@ -145,7 +145,7 @@ TEST(AircraftStep, IgnoreCheckSimulationBrokenHoldsDetectionForOneSecond) {
   EXPECT_FALSE(rig.aircraft->isCrashed);
 }
 
-TEST(AircraftStep, RestingUpsideDownCrashesOnceTheIgnoreTimeHasPassed) {
+TEST(AircraftStep, RestingUpsideDownCrashesOnceTheIgnoreTimeHasPassedFlyingInvertedDoesNot) {
   Engine engine;
   QuietRig rig(engine);
   rig.root->setEulerAngles(Vec3(0, 0, 180));
@@ -161,6 +161,16 @@ TEST(AircraftStep, RestingUpsideDownCrashesOnceTheIgnoreTimeHasPassed) {
   level.setUp();
   upright.stepFixed(100);
   EXPECT_FALSE(level.aircraft->isCrashed);
+
+  // Flying inverted at a steady 40 m/s changes the velocity as little as lying still does.
+  Engine aerobatics;
+  QuietRig inverted(aerobatics);
+  inverted.root->setEulerAngles(Vec3(0, 0, 180));
+  inverted.aircraft->ignoreCrashUntil = 0.5;
+  inverted.setUp();
+  inverted.body->setVelocity(Vec3(0, 0, 40));
+  aerobatics.stepFixed(100);
+  EXPECT_FALSE(inverted.aircraft->isCrashed);
 }
 
 TEST(AircraftStep, SimulationPauseSkipsStagesWhilePhysicsFlies) {

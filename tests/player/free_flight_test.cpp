@@ -4,8 +4,6 @@
 // WINDHOP_FLIGHT_TRACE=1 prints the flight once a second.
 #include "player_rig.h"
 
-#include "engine/core/ContentPaths.h"
-#include "engine/core/SceneManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +29,15 @@ struct KeyboardPilot {
     engine.input().setAxis("Vertical", clamp((pitch() - wantedPitch) * 0.15f, -1, 1));
     engine.input().setAxis("Horizontal", clamp((bank - roll()) * -0.05f, -1, 1));
     engine.frame(1.0f / 60.0f);
+    trace();
+  }
+  /// Rudder keys towards `heading` (Q left, E right), as on the ground roll.
+  void rudderTo(float heading) {
+    const float error = deltaAngle(plane->eulerAngles().y, heading);
+    engine.input().setKey("e", error > 1);
+    engine.input().setKey("q", error < -1);
+  }
+  void trace() const {
     if (std::getenv("WINDHOP_FLIGHT_TRACE") && engine.time().frameCount % 60 == 0) {
       auto* m = plane->getComponent<GAircraft>();
       std::fprintf(stderr, "yaw=%5.1f t=%5.1f pos=(%7.1f %6.1f %7.1f) pitch=%5.1f roll=%5.1f speed=%5.1f thr=%.2f elev=%.2f crashed=%d\n",
@@ -41,13 +48,10 @@ struct KeyboardPilot {
 };
 
 TEST(FreeFlight, TrainerTakesOffClimbsAndTurnsWithTheKeyboard) {
-  testing_player::resetFlightGlobals();
   Engine engine;
-  ASSERT_EQ(engine.scenes().registerFromList(ContentPaths::resolve("scenes/scenes.json")), "");
-  ASSERT_TRUE(engine.scenes().loadScene("Game"));
-  ASSERT_EQ(engine.scenes().lastError(), "");
-  Node* plane = engine.find("Trainer");
+  Node* plane = testing_player::openGameScene(engine);
   ASSERT_NE(plane, nullptr);
+  ASSERT_EQ(plane->name(), "Trainer");
   auto* model = plane->getComponent<GAircraft>();
   ASSERT_NE(model, nullptr);
   const Vec3 start = plane->position();
@@ -81,12 +85,10 @@ float yaw(const Node* n) { return n->eulerAngles().y; }
 // Take-off, a left-hand circuit and a landing back on runway 36, with only
 // the keys and arrow axes a player at the desk has.
 TEST(FreeFlight, TrainerFliesACircuitAndLandsWithTheKeyboard) {
-  testing_player::resetFlightGlobals();
   Engine engine;
-  ASSERT_EQ(engine.scenes().registerFromList(ContentPaths::resolve("scenes/scenes.json")), "");
-  ASSERT_TRUE(engine.scenes().loadScene("Game"));
-  Node* plane = engine.find("Trainer");
+  Node* plane = testing_player::openGameScene(engine);
   ASSERT_NE(plane, nullptr);
+  ASSERT_EQ(plane->name(), "Trainer");
   auto* model = plane->getComponent<GAircraft>();
   const Vec3 start = plane->position();
   const float runwayHeading = yaw(plane);
@@ -138,12 +140,12 @@ TEST(FreeFlight, TrainerFliesACircuitAndLandsWithTheKeyboard) {
   setThrottleKey("delete");
   for (int i = 0; i < 60 * 40 && model->speed > 1; ++i) {
     if (height() < 1.5f) in.setKey("b", true);
-    pilot.fly(3, bankFor(runwayHeading, 3));
+    // On the wheels the rudder keys hold the centre line.
+    const float centreLine = runwayHeading + clamp((start.x - plane->position().x) * 2.0f, -10, 10);
+    pilot.rudderTo(centreLine);
+    pilot.fly(3, bankFor(centreLine, 3));
   }
-  EXPECT_FALSE(model->isCrashed);
-  EXPECT_LT(model->speed, 2.0f) << "did not stop";
-  EXPECT_NEAR(plane->position().x, start.x, 15.0f) << "not on the runway";
-  EXPECT_LT(height(), 1.0f);
+  testing_player::expectStoppedOnTheRunway(*plane, start);
 }
 
 }  // namespace

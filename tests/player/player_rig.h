@@ -3,16 +3,19 @@
 // body with a GAircraft and the game-side Aircraft), the player trainer of
 // tests/player/data/player_trainer.json on a static runway, and the control
 // overlay of content/ui/FlightControls.json.
+#include "engine/core/ContentPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/GAircraft.h"
 #include "flight/addons/GWindBasic.h"
+#include "game/PlaneSelector.h"
 #include "player/Aircraft.h"
 
 #include <gtest/gtest.h>
@@ -103,5 +106,30 @@ struct PlayerTrainer {
   Aircraft* aircraft = nullptr;
   Rigidbody* body = nullptr;
 };
+
+/// Opens the "Game" scene from content/scenes/ with hangar aircraft `plane`
+/// shown; its node, or null (with a test failure) when the scene does not load.
+inline Node* openGameScene(Engine& engine, int plane = 0) {
+  resetFlightGlobals();
+  PlaneSelector::chosenPlane = plane;
+  const std::string registered = engine.scenes().registerFromList(ContentPaths::resolve("scenes/scenes.json"));
+  const bool loaded = registered.empty() && engine.scenes().loadScene("Game");
+  PlaneSelector::chosenPlane = 0;
+  EXPECT_EQ(registered, "");
+  EXPECT_TRUE(loaded) << engine.scenes().lastError();
+  Node* shown = loaded ? engine.findWithTag("Player") : nullptr;
+  EXPECT_NE(shown, nullptr);
+  return shown;
+}
+
+/// After a landing: not crashed, stopped, on its wheels on the runway whose
+/// centre line runs north through `start` (the spawn point on it).
+inline void expectStoppedOnTheRunway(const Node& plane, const Vec3& start) {
+  const auto* model = plane.getComponent<GAircraft>();
+  EXPECT_FALSE(model->isCrashed);
+  EXPECT_LT(model->speed, 2.0f) << "did not stop";
+  EXPECT_NEAR(plane.position().x, start.x, 15.0f) << "not on the runway";
+  EXPECT_LT(plane.position().y - start.y, 1.0f);
+}
 
 }  // namespace wh::testing_player
