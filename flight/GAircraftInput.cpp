@@ -148,7 +148,9 @@ void GAircraftInput::readKeys(const Input& input) {
       k.name = name;
       k.code = Input::keyCode(name);
     }
-    const bool now = input.getKey(k.code);
+    // A tap that went down and up again within one frame is held for that
+    // frame's steps: otherwise no step would ever see it.
+    const bool now = input.getKey(k.code) || input.getKeyDown(k.code);
     k.pressed = now && !k.held;
     k.held = now;
   }

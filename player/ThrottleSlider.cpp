@@ -1,6 +1,8 @@
 #include "player/ThrottleSlider.h"
 
+#include "engine/core/Node.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Slider.h"
 #include "flight/GAircraft.h"
 #include "player/Aircraft.h"
 
@@ -10,6 +12,13 @@ void ThrottleSlider::OnValueChanged(float value) {
   if (!aircraft) return;
   Aircraft::claim(aircraft->inputThrottleSource);
   aircraft->inputThrottle_output = value;
+}
+
+void ThrottleSlider::lateUpdate() {
+  if (!aircraft) return;
+  auto* slider = node()->getComponent<Slider>();
+  if (!slider || slider->isPressed()) return;
+  if (slider->value != aircraft->inputThrottle_output) slider->setValueWithoutNotify(aircraft->inputThrottle_output);
 }
 
 WH_REGISTER_COMPONENT(ThrottleSlider, [](auto& t) {

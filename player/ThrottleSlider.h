@@ -4,6 +4,9 @@
 // ("onValueChanged" with "argument": null) and writes the value straight into
 // the flight model's inputThrottle_output, unsmoothed, taking the throttle
 // channel for the game (source `user`).
+//
+// While the slider is not held, its handle follows the throttle every frame
+// (the throttle keys move it too), without raising the value change.
 #include "engine/core/Component.h"
 
 namespace wh {
@@ -15,6 +18,7 @@ class ThrottleSlider : public Component {
   GAircraft* aircraft = nullptr;  ///< set in the scene (or by FlightControls)
 
   void OnValueChanged(float value);
+  void lateUpdate() override;
 };
 
 }  // namespace wh

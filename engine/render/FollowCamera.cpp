@@ -1,6 +1,7 @@
 #include "engine/render/FollowCamera.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 #include "engine/core/Reflection.h"
 
 namespace wh {
@@ -8,6 +9,8 @@ namespace wh {
 void FollowCamera::start() {
   if (!target && !targetName.empty()) target = engine()->find(targetName);
   if (!target && !targetTag.empty()) target = engine()->findWithTag(targetTag);
+  if (target && !offsetFrom.empty())
+    if (const Node* point = target->find(offsetFrom)) offset = point->localPosition();
 }
 
 void FollowCamera::lateUpdate() {
@@ -32,6 +35,7 @@ WH_REGISTER_COMPONENT(FollowCamera, [](auto& t) {
   t.field("targetName", &FollowCamera::targetName);
   t.field("targetTag", &FollowCamera::targetTag);
   t.field("offset", &FollowCamera::offset);
+  t.field("offsetFrom", &FollowCamera::offsetFrom);
   t.field("lookAtOffset", &FollowCamera::lookAtOffset);
   t.field("positionSmoothTime", &FollowCamera::positionSmoothTime);
   t.field("followRoll", &FollowCamera::followRoll);

@@ -16,6 +16,10 @@ class FollowCamera : public Component {
   std::string targetName;          ///< looked up by name at start when `target` is not set
   std::string targetTag;           ///< else the first active node with this tag, at start
   Vec3 offset{0, 3, -12};          ///< m, in the target's level frame (+Z ahead, +Y up)
+  /// Path of a node below the target whose local position, taken at start,
+  /// replaces `offset` (an aircraft's own chase-camera point); unset or not
+  /// found: `offset` stays.
+  std::string offsetFrom;
   Vec3 lookAtOffset{0, 1, 0};      ///< m, point looked at, in the same frame
   float positionSmoothTime = 0.15f;  ///< s
   bool followRoll = false;

@@ -22,3 +22,25 @@ TEST(FollowCamera, SitsBehindAndAboveTheTargetLookingAtItLevel) {
   EXPECT_GT(dot(cam->node()->forward(), toTarget), 0.999f);
   EXPECT_NEAR(cam->node()->right().y, 0, 1e-4);  // horizon stays level
 }
+
+TEST(FollowCamera, TakesItsOffsetFromTheTargetsChasePoint) {
+  Engine engine;
+  Node* plane = engine.createNode("Plane");
+  plane->setTag("Player");
+  Node* chase = engine.createNode("Chase_fixedcamera_");
+  chase->setParent(plane);
+  chase->setLocalPosition({0, 7, -32});
+  auto* cam = engine.createNode("Camera")->addComponent<FollowCamera>();
+  cam->targetTag = "Player";
+  cam->offsetFrom = "Chase_fixedcamera_";
+  engine.runFor(1.0);
+  EXPECT_EQ(cam->target, plane);
+  EXPECT_NEAR(cam->node()->position().z, -32, 0.1);
+  EXPECT_NEAR(cam->node()->position().y, 7, 0.1);
+
+  auto* other = engine.createNode("Camera 2")->addComponent<FollowCamera>();
+  other->targetName = "Plane";
+  other->offsetFrom = "No such node";  // keeps its own offset
+  engine.runFor(1.0);
+  EXPECT_NEAR(other->node()->position().z, -12, 0.1);
+}

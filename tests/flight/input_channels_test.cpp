@@ -571,6 +571,26 @@ TEST(AircraftInput, KeysOfTheEngineInputReachTheChannelsEachStep) {
   EXPECT_EQ(a.inputRudder_output, rudder);
 }
 
+// A key pressed and released between two frames (a quick tap, or a press
+// and release delivered in one batch of window events) still acts, once.
+TEST(AircraftInput, ATapWithinOneFrameStillActsOnce) {
+  Engine engine;
+  engine.time().fixedDeltaTime = 0.0025f;
+  testing_flight::TinyAircraft plane(engine);
+  GAircraft& a = *plane.aircraft;
+  engine.frame(1.0f / 60.0f);
+  ASSERT_TRUE(a.inputGears_internal_enabled);
+  for (const char* key : {"5", "g"}) {
+    engine.input().setKey(key, true);
+    engine.input().setKey(key, false);
+  }
+  engine.frame(1.0f / 60.0f);  // six or seven fixed steps
+  EXPECT_FLOAT_EQ(a.inputThrottle_internal2, 0.5f);
+  EXPECT_FALSE(a.inputGears_internal_enabled) << "the gear key's tap was lost, or counted twice";
+  engine.frame(1.0f / 60.0f);
+  EXPECT_FALSE(a.inputGears_internal_enabled);
+}
+
 TEST(AircraftInput, TheNitroSoundFollowsTheBoostMultiplier) {
   Engine engine;
   AudioSource* sound = engine.createNode("sound_nitro")->addComponent<AudioSource>();

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestDriver.h"
 #include "player/AccelerometerLabel.h"
@@ -151,6 +152,8 @@ TEST(Overlay, KeyboardFliesUntilAnOnScreenControlTakesTheChannel) {
   r.engine.input().setKey("0", false);
   EXPECT_GT(m.inputThrottle_output, 0.9f);
   EXPECT_GT(m.inputAilerons_output, 0.9f);
+  // The slider's handle shows the keyboard's throttle.
+  EXPECT_NEAR(r.overlay->find("Throttle")->getComponent<Slider>()->value, m.inputThrottle_output, 1e-6f);
   // The slider takes the throttle: from then on the keys no longer move it.
   r.ui.drag("FlightControls/Throttle", {0.5f, 1.0f}, {0.5f, 0.5f}, 2);
   const float slider = m.inputThrottle_output;
