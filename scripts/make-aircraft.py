@@ -206,6 +206,10 @@ def wheel(name, pos, radius, g, steer=False):
          # N·m the tyre always resists with: rolling resistance × load × radius.
          "brakeResidualForce": round(ROLLING_RESISTANCE * g["load"] * radius, 1)},
     ]
+    # Below 2 m/s the pedal brake keeps acting (by default the light parking
+    # torque would replace it, and a heavy aircraft creeps with the brakes on);
+    # released, the parking torque stays light, so the aircraft can taxi away.
+    comps[1]["parkAutoBrakeSpeedThresholdForce"] = False
     if steer is False and g.get("nobrake_nose") and "Nose" in name:
         comps[1]["brakeForce"] = 0
     return node(name, pos, comps=comps, children=[

@@ -14,15 +14,8 @@ namespace {
 struct KeyboardPilot {
   Engine& engine;
   Node* plane;
-  /// Nose-up pitch in degrees (positive = nose up).
-  float pitch() const {
-    float x = plane->eulerAngles().x;
-    return -(x > 180 ? x - 360 : x);
-  }
-  float roll() const {
-    float z = plane->eulerAngles().z;
-    return z > 180 ? z - 360 : z;
-  }
+  float pitch() const { return testing_player::pitchOf(*plane); }
+  float roll() const { return testing_player::rollOf(*plane); }
   /// Holds a pitch attitude with the arrow-key axis "Vertical" (down arrow = nose up)
   /// and the wings at `bank` degrees with "Horizontal", one frame.
   void fly(float wantedPitch, float bank = 0) {

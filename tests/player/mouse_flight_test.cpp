@@ -28,18 +28,11 @@ class MousePilot {
     padReach_ = std::min(corner.x - padCentre_.x, corner.y - padCentre_.y);
   }
 
-  /// Nose-up pitch in degrees.
-  float pitch() const {
-    const float x = plane_->eulerAngles().x;
-    return -(x > 180 ? x - 360 : x);
-  }
+  float pitch() const { return testing_player::pitchOf(*plane_); }
   float heading() const { return plane_->eulerAngles().y; }
 
   /// Bank in degrees, right wing down positive.
-  float bank() const {
-    const float z = plane_->eulerAngles().z;
-    return -(z > 180 ? z - 360 : z);
-  }
+  float bank() const { return -testing_player::rollOf(*plane_); }
 
   /// One frame on the pad: the elevator holds `wantedPitch` (degrees, nose up
   /// positive); towards `wantedHeading` the rudder banks the aircraft (the

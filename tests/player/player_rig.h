@@ -107,6 +107,17 @@ struct PlayerTrainer {
   Rigidbody* body = nullptr;
 };
 
+/// Nose-up pitch of a node in degrees (positive = nose up), from its Euler angles.
+inline float pitchOf(const Node& n) {
+  const float x = n.eulerAngles().x;
+  return -(x > 180 ? x - 360 : x);
+}
+/// Roll of a node in degrees, positive = left wing down.
+inline float rollOf(const Node& n) {
+  const float z = n.eulerAngles().z;
+  return z > 180 ? z - 360 : z;
+}
+
 /// Opens the "Game" scene from content/scenes/ with hangar aircraft `plane`
 /// shown; its node, or null (with a test failure) when the scene does not load.
 inline Node* openGameScene(Engine& engine, int plane = 0) {
