@@ -19,8 +19,7 @@ void PlaneSelector::awake() {
   // components wake.
   for (int i = 0; i < count; ++i)
     if (_planes[i] && i != index) _planes[i]->setActive(false);
-  shown_ = index < count ? _planes[index] : nullptr;
-  if (shown_) shown_->setActive(true);
+  if (index < count && _planes[index]) _planes[index]->setActive(true);
 }
 
 }  // namespace wh

@@ -5,8 +5,8 @@
 // missions find it. The hangar's index order is the aircraft list: 0 trainer,
 // 1 aerobatic, 2 bush plane, 3 water bomber, 4 the helicopter's slot.
 //
-// The index is `chosenPlane`, which the command line's --plane sets and the
-// hangar writes; an index without an aircraft shows aircraft 0 and says so.
+// The index is `chosenPlane` (the command line's --plane sets it); an index
+// without an aircraft shows aircraft 0 and says so.
 #include "engine/core/Component.h"
 
 #include <vector>
@@ -23,12 +23,6 @@ class PlaneSelector : public Component {
   static int chosenPlane;
 
   void awake() override;
-
-  /// The node shown, or null when the list has no aircraft at all.
-  Node* shown() const { return shown_; }
-
- private:
-  Node* shown_ = nullptr;
 };
 
 }  // namespace wh

@@ -1,7 +1,8 @@
 // Free flight in the game world with only the on-screen controls and one
 // mouse pointer, as on a desktop without a gravity sensor: the throttle
-// slider, the drag pad (rudder and elevator; FlightAssist banks the aircraft
-// into the turn and levels it again) and the hold-to-brake button, all
+// slider, the drag pad (rudder and elevator: the rudder's yaw banks the
+// aircraft through the wings' dihedral, FlightAssist yaws it into the bank and
+// levels it again) and the hold-to-brake button, all
 // reached through the real pointer routing of the control overlay. One
 // pointer means the pad is let go (rudder and elevator back to neutral) while
 // the slider or the button is worked.
