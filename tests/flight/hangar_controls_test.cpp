@@ -3,6 +3,7 @@
 // 1 (right arrow) roll right, rudder 1 (E) yaws the nose right. A fin or
 // aileron tagged with its travel the wrong way round flies, and passes the
 // envelope's straight-line tests, but turns a player the wrong way.
+#include "apps/lab/Envelope.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -21,7 +22,7 @@ namespace wh {
 namespace {
 
 const std::string kContent = std::string(WINDHOP_TEST_DATA_DIR) + "/../../../content/aircraft/";
-constexpr float kStep = 0.0025f;  // s, the Game world's fixed step
+constexpr float kStep = static_cast<float>(lab::kGameFixedStep);
 
 struct Attitude {
   float pitch, roll, heading;  // degrees: nose up, right wing down, clockwise from above
