@@ -14,7 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "flight/GAircraft.h"
+#include "flight/aircraft/GAircraft.h"
 
 #include <benchmark/benchmark.h>
 

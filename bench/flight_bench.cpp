@@ -6,8 +6,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "flight/GAircraft.h"
-#include "flight/addons/GWindBasic.h"
+#include "flight/aircraft/GAircraft.h"
+#include "flight/wind/GWindBasic.h"
 
 #include <benchmark/benchmark.h>
 

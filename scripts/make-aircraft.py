@@ -6,7 +6,7 @@
 
 Each aircraft is described below by its real dimensions and a handful of
 flight-model settings; this script turns them into the tagged node names the
-flight model reads (flight/TAGS.md) and a visible model of primitive meshes.
+flight model reads (flight/tags/TAGS.md) and a visible model of primitive meshes.
 The generated files are what the game loads and what a modeller may edit by
 hand; the numbers here are the ones tuned against the envelope report
 (windhop-lab envelope, content/aircraft/README.md).

@@ -8,9 +8,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "flight/GAircraft.h"
-#include "flight/addons/GSLandingGearAux.h"
-#include "flight/addons/GWindBasic.h"
+#include "flight/aircraft/GAircraft.h"
+#include "flight/gear/GSLandingGearAux.h"
+#include "flight/wind/GWindBasic.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -7,11 +7,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "flight/GAircraft.h"
-#include "flight/GPivot.h"
-#include "flight/LabeledSurfacePivotDesc.h"
-#include "flight/addons/GDrive.h"
-#include "flight/addons/GTrail.h"
+#include "flight/aircraft/GAircraft.h"
+#include "flight/pivots/GPivot.h"
+#include "flight/pivots/LabeledSurfacePivotDesc.h"
+#include "flight/drives/GDrive.h"
+#include "flight/trails/GTrail.h"
 
 #include <fmt/format.h>
 

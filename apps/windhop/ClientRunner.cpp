@@ -3,7 +3,7 @@
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/gl/Client.h"
+#include "engine/platform/gl/Client.h"
 
 #include <SDL.h>
 

@@ -10,7 +10,7 @@
 #include "engine/core/ContentPaths.h"
 #include "engine/services/CloudSaveService.h"
 #include "engine/services/DataDirectory.h"
-#include "game/PlaneSelector.h"
+#include "game/menus/PlaneSelector.h"
 
 #include <CLI/CLI.hpp>
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody.h"
-#include "flight/GAircraft.h"
+#include "flight/aircraft/GAircraft.h"
 
 #include <string>
 

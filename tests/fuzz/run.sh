@@ -10,8 +10,8 @@ seconds=${1:-5}
 out=${WINDHOP_FUZZ_DIR:-$root/build-fuzz}
 mkdir -p "$out/corpus"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root" "$here/save_record_fuzz.cpp" "$root/game/SaveRecordCodec.cpp" -o "$out/save_record_fuzz"
-clang++ -std=c++20 -O1 -I"$root" "$here/save_record_seeds.cpp" "$root/game/SaveRecordCodec.cpp" \
+  -I"$root" "$here/save_record_fuzz.cpp" "$root/game/save/SaveRecordCodec.cpp" -o "$out/save_record_fuzz"
+clang++ -std=c++20 -O1 -I"$root" "$here/save_record_seeds.cpp" "$root/game/save/SaveRecordCodec.cpp" \
   -o "$out/save_record_seeds"
 "$out/save_record_seeds" "$out/corpus"
 "$out/save_record_fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 \

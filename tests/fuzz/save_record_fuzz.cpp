@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/SaveRecordCodec.h"
+#include "game/save/SaveRecordCodec.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/SaveRecordCodec.h"
+#include "game/save/SaveRecordCodec.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

@@ -17,7 +17,7 @@
 #include "engine/services/DataDirectory.h"
 #include "engine/services/FileTime.h"
 #include "engine/services/KeyValueStore.h"
-#include "game/iCloudGameSaving.h"
+#include "game/save/iCloudGameSaving.h"
 
 namespace wh::test {
 

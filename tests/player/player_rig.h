@@ -9,14 +9,14 @@
 #include "engine/core/Node.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
+#include "engine/core/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "flight/GAircraft.h"
-#include "flight/addons/GWindBasic.h"
-#include "game/PlaneSelector.h"
-#include "player/Aircraft.h"
+#include "flight/aircraft/GAircraft.h"
+#include "flight/wind/GWindBasic.h"
+#include "game/menus/PlaneSelector.h"
+#include "player/aircraft/Aircraft.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,606 @@
+#include "engine/platform/gl/SceneRenderer.h"
+
+#include "engine/core/ContentPaths.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TerrainRenderer.h"
+#include "engine/platform/gl/GlApi.h"
+#include "engine/platform/gl/Shaders.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace wh {
+
+using namespace gl;
+
+namespace {
+
+Vec3 rgb(const Vec4& c) { return Vec3(c); }
+
+// FNV-1a over bytes: tells a changed height field from an unchanged one.
+std::uint64_t hashBytes(const void* data, std::size_t n, std::uint64_t h = 1469598103934665603ull) {
+  auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+const RenderSettings& defaultSettings() {
+  static const RenderSettings s;
+  return s;
+}
+
+// Tiling value noise, two octaves, a different pattern in red and green.
+std::vector<std::uint8_t> detailNoise(int size) {
+  auto lattice = [](int x, int y, int cells, std::uint32_t seed) {
+    x = (x % cells + cells) % cells;
+    y = (y % cells + cells) % cells;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+  };
+  auto value = [&](float x, float y, int cells, std::uint32_t seed) {
+    int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    float a = lattice(ix, iy, cells, seed), b = lattice(ix + 1, iy, cells, seed);
+    float c = lattice(ix, iy + 1, cells, seed), d = lattice(ix + 1, iy + 1, cells, seed);
+    return lerpUnclamped(lerpUnclamped(a, b, fx), lerpUnclamped(c, d, fx), fy);
+  };
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 255);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
+      for (int ch = 0; ch < 2; ++ch) {
+        auto seed = static_cast<std::uint32_t>(ch * 7919 + 17);
+        float n = value(u * 8, v * 8, 8, seed) * 0.65f + value(u * 32, v * 32, 32, seed + 1) * 0.35f;
+        px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4 +
+           static_cast<std::size_t>(ch)] = static_cast<std::uint8_t>(clamp01(n) * 255.0f);
+      }
+    }
+  return px;
+}
+
+// The six planes of a view-projection's frustum (inside: dot(p, xyz) + w >= 0).
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    Mat4 t = glm::transpose(m);  // rows of m
+    for (int i = 0; i < 3; ++i) {
+      planes[i * 2] = t[3] + t[i];
+      planes[i * 2 + 1] = t[3] - t[i];
+    }
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+  bool seesSphere(const Vec3& c, float r) const {
+    for (const Vec4& p : planes)
+      if (dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+void SceneRenderer::makeDetailTexture() {
+  const int size = 256;
+  auto px = detailNoise(size);
+  detail_.upload(size, size, px.data(), true, true);
+}
+
+struct SceneRenderer::FrameScene {
+  Engine* engine = nullptr;
+  const RenderSettings* settings = nullptr;
+  Vec3 lightDir{0.3f, -0.8f, 0.5f};  // direction the light travels
+  Vec3 lightColor{1};
+  float ambient = 0.35f;
+  float time = 0;
+  std::vector<MeshRenderer*> meshes;
+  std::vector<TerrainRenderer*> terrains;
+  std::vector<LineRenderer*> lines;
+  std::vector<ParticleEmitter*> particles;
+};
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() = default;
+
+std::string SceneRenderer::init() {
+  std::string err = surface_.build(shaders::kSurfaceVertex, shaders::kSurfaceFragment);
+  if (!err.empty()) return "surface shader: " + err;
+  err = sky_.build(shaders::kSkyVertex, shaders::kSkyFragment);
+  if (!err.empty()) return "sky shader: " + err;
+  glGenVertexArrays(1, &emptyVao_);
+  makeDetailTexture();
+  ready_ = true;
+  return {};
+}
+
+void SceneRenderer::shutdown() {
+  if (!ready_) return;
+  for (auto& [name, m] : models_)
+    for (auto& p : m->parts) {
+      p.mesh.destroy();
+      p.texture.destroy();
+    }
+  models_.clear();
+  for (auto& [name, t] : textures_) t.destroy();
+  textures_.clear();
+  for (auto& [name, t] : targets_) t.destroy();
+  targets_.clear();
+  for (auto& [k, t] : terrains_) t.mesh.destroy();
+  terrains_.clear();
+  stream_.destroy();
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  emptyVao_ = 0;
+  detail_.destroy();
+  surface_.destroy();
+  sky_.destroy();
+  ready_ = false;
+}
+
+const MaterialInfo& SceneRenderer::material(const std::string& name) {
+  auto it = materials_.find(name);
+  if (it != materials_.end()) return it->second;
+  MaterialInfo m = lookUpMaterial(name);
+  if (!m.known) Log::warning(fmt::format("render: no material or shader named \"{}\"; using the default", name));
+  return materials_.emplace(name, m).first->second;
+}
+
+const SceneRenderer::Model* SceneRenderer::model(const std::string& name) {
+  auto it = models_.find(name);
+  if (it != models_.end()) return it->second.get();
+  auto m = std::make_unique<Model>();
+  MeshData prim;
+  if (makePrimitiveMesh(name, prim)) {
+    Part p;
+    p.mesh.upload(prim);
+    m->parts.push_back(std::move(p));
+  } else {
+    ModelData data;
+    std::string err = loadGltfModel(ContentPaths::resolve(name), data);
+    if (!err.empty()) {
+      Log::error("render: mesh \"" + name + "\": " + err);
+    } else {
+      for (auto& src : data.parts) {
+        Part p;
+        p.mesh.upload(src.mesh);
+        p.baseColor = src.baseColor;
+        p.blend = src.blend;
+        if (src.image) p.texture.upload(src.image->width, src.image->height, src.image->pixels.data(), true, true);
+        m->parts.push_back(std::move(p));
+      }
+    }
+  }
+  return models_.emplace(name, std::move(m)).first->second.get();
+}
+
+unsigned SceneRenderer::texture(const std::string& name) {
+  if (name.empty()) return 0;
+  auto rt = targets_.find(name);
+  if (rt != targets_.end()) return rt->second.color;
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second.id;
+  GlTexture t;
+  int w = 0, h = 0, comp = 0;
+  std::string path = ContentPaths::resolve(name);
+  unsigned char* px = stbi_load(path.c_str(), &w, &h, &comp, 4);
+  if (!px) {
+    Log::error("render: cannot read picture " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
+  } else {
+    t.upload(w, h, px, true, true);
+    stbi_image_free(px);
+  }
+  return textures_.emplace(name, t).first->second.id;
+}
+
+void SceneRenderer::render(Engine& engine, int width, int height) {
+  stats_ = {};
+  if (!ready_) return;
+  FrameScene scene;
+  scene.engine = &engine;
+  scene.settings = RenderSettings::find(engine);
+  if (!scene.settings) scene.settings = &defaultSettings();
+  if (auto* light = engine.findObjectOfType<DirectionalLight>(); light && light->isActiveAndEnabled()) {
+    scene.lightDir = normalized(light->node()->forward());
+    scene.lightColor = rgb(light->color) * light->intensity;
+    scene.ambient = light->ambient;
+  } else {
+    scene.lightDir = normalized(scene.lightDir);
+  }
+  scene.time = static_cast<float>(engine.time().time);
+  scene.meshes = engine.findObjectsOfType<MeshRenderer>();
+  scene.terrains = engine.findObjectsOfType<TerrainRenderer>();
+  scene.lines = engine.findObjectsOfType<LineRenderer>();
+  scene.particles = engine.findObjectsOfType<ParticleEmitter>();
+
+  std::vector<Camera*> cams;
+  for (Camera* c : engine.findObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled()) cams.push_back(c);
+  // Render textures first (their pictures are used by the screen's cameras), each group by depth.
+  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+    bool ta = !a->targetTexture.empty(), tb = !b->targetTexture.empty();
+    if (ta != tb) return ta;
+    return a->depth < b->depth;
+  });
+
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  bool screenCleared = false;
+  for (Camera* cam : cams) {
+    if (!cam->targetTexture.empty()) {
+      int tw = std::max(1, cam->targetWidth), th = std::max(1, cam->targetHeight);
+      RenderTarget& rt = targets_[cam->targetTexture];
+      if (!rt.fbo || rt.width != tw || rt.height != th) {
+        if (!rt.create(tw, th)) {
+          Log::error("render: cannot create render texture \"" + cam->targetTexture + "\"");
+          continue;
+        }
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+      drawCamera(*cam, scene, tw, th);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (!screenCleared &&
+          (cam->clearFlags == CameraClearFlags::Depth || cam->clearFlags == CameraClearFlags::Nothing)) {
+        Vec4 c = scene.settings->skyHorizonColor;
+        glClearColor(c.x, c.y, c.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      drawCamera(*cam, scene, width, height);
+      screenCleared = true;
+    }
+    ++stats_.cameras;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!screenCleared) {
+    glViewport(0, 0, width, height);
+    Vec4 c = scene.settings->skyHorizonColor;
+    glClearColor(c.x, c.y, c.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // Drop terrain meshes whose renderer is gone.
+  for (auto it = terrains_.begin(); it != terrains_.end();) {
+    if (!it->second.used) {
+      it->second.mesh.destroy();
+      it = terrains_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::setCameraUniforms(const Mat4& viewProj, const Vec3& eye, const FrameScene& s) {
+  surface_.use();
+  glUniformMatrix4fv(surface_.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform3f(surface_.loc("uCameraPos"), eye.x, eye.y, eye.z);
+  glUniform3f(surface_.loc("uLightDir"), s.lightDir.x, s.lightDir.y, s.lightDir.z);
+  glUniform3f(surface_.loc("uLightColor"), s.lightColor.x, s.lightColor.y, s.lightColor.z);
+  glUniform1f(surface_.loc("uAmbient"), s.ambient);
+  glUniform1i(surface_.loc("uFog"), s.settings->fog ? 1 : 0);
+  Vec4 f = s.settings->fogColor;
+  glUniform3f(surface_.loc("uFogColor"), f.x, f.y, f.z);
+  glUniform2f(surface_.loc("uFogRange"), s.settings->fogStartDistance, s.settings->fogEndDistance);
+  glUniform1f(surface_.loc("uTime"), s.time);
+  Vec3 sky = glm::mix(rgb(s.settings->skyHorizonColor), rgb(s.settings->skyTopColor), 0.35f);
+  glUniform3f(surface_.loc("uSkyColor"), sky.x, sky.y, sky.z);
+  glUniform1i(surface_.loc("uTex"), 0);
+  glUniform1i(surface_.loc("uDetail"), 1);
+  glUniform2f(surface_.loc("uTexOffset"), 0, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, detail_.id);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::drawSky(const Mat4& viewProj, const FrameScene& s) {
+  // Drawn after the opaque geometry on the far plane, so only the pixels
+  // nothing covers are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  sky_.use();
+  Mat4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(sky_.loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  Vec4 t = s.settings->skyTopColor, h = s.settings->skyHorizonColor, g = s.settings->groundColor;
+  glUniform3f(sky_.loc("uTop"), t.x, t.y, t.z);
+  glUniform3f(sky_.loc("uHorizon"), h.x, h.y, h.z);
+  glUniform3f(sky_.loc("uGround"), g.x, g.y, g.z);
+  Vec3 sun = -s.lightDir;
+  glUniform3f(sky_.loc("uSunDir"), sun.x, sun.y, sun.z);
+  glUniform3f(sky_.loc("uSunColor"), s.lightColor.x, s.lightColor.y, s.lightColor.z);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::setMaterial(const MaterialInfo& m, const Vec4& color, unsigned tex, Vec2 texScale) {
+  glUniform4f(surface_.loc("uColor"), color.x, color.y, color.z, color.w);
+  glUniform1i(surface_.loc("uMode"), static_cast<int>(m.shade));
+  glUniform1i(surface_.loc("uUseTex"), tex ? 1 : 0);
+  glUniform2f(surface_.loc("uTexScale"), texScale.x, texScale.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  switch (m.blend) {
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+  }
+}
+
+void SceneRenderer::drawItem(const Item& it) {
+  glUniformMatrix4fv(surface_.loc("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+  Mat4 nm = glm::transpose(glm::inverse(it.model));
+  glUniformMatrix4fv(surface_.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
+  setMaterial(it.material, it.color, it.texture, Vec2(1));
+  it.part->mesh.draw();
+  ++stats_.drawCalls;
+  stats_.triangles += it.part->mesh.indexCount / 3;
+}
+
+void SceneRenderer::drawCamera(const Camera& cam, FrameScene& s, int width, int height) {
+  glViewport(0, 0, width, height);
+  float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  Mat4 view = cam.viewMatrix();
+  Mat4 proj = cam.projectionMatrix(aspect);
+  Mat4 viewProj = proj * view;
+  Vec3 eye = cam.node()->position();
+  Vec3 camRight = cam.node()->right(), camUp = cam.node()->up();
+
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;  // the sky comes after the opaque pass
+    case CameraClearFlags::SolidColor:
+      glClearColor(cam.clearColor.x, cam.clearColor.y, cam.clearColor.z, cam.clearColor.w);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  setCameraUniforms(viewProj, eye, s);
+
+  opaque_.clear();
+  blended_.clear();
+  const Frustum frustum(viewProj);
+  viewProj_ = viewProj;
+  for (MeshRenderer* r : s.meshes) {
+    if (!r->isActiveAndEnabled()) continue;
+    const Model* m = model(r->mesh);
+    if (!m) continue;
+    const MaterialInfo& mat = material(r->material);
+    const Mat4& world = r->node()->localToWorld();
+    unsigned ownTex = texture(r->texture);
+    float dist = distance(Vec3(world[3]), eye);
+    float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    for (const Part& p : m->parts) {
+      Vec3 centre = transformPoint(world, (p.mesh.boundsMin + p.mesh.boundsMax) * 0.5f);
+      if (!frustum.seesSphere(centre, glm::length(p.mesh.boundsMax - p.mesh.boundsMin) * 0.5f * scale)) continue;
+      Item it{r, &p, world, mat, r->color * p.baseColor, ownTex ? ownTex : p.texture.id, dist};
+      bool blend = mat.blend != BlendMode::Opaque || p.blend || it.color.w < 0.999f;
+      if (blend && it.material.blend == BlendMode::Opaque) it.material.blend = BlendMode::Alpha;
+      (blend ? blended_ : opaque_).push_back(it);
+    }
+  }
+  // Near to far, so the depth test rejects hidden pixels before they are shaded.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+  for (const Item& it : opaque_) drawItem(it);
+  for (TerrainRenderer* t : s.terrains)
+    if (t->isActiveAndEnabled()) drawTerrain(*t, s);
+  if (cam.clearFlags == CameraClearFlags::Skybox) {
+    drawSky(viewProj, s);
+    surface_.use();
+    glEnable(GL_CULL_FACE);
+  }
+
+  std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  glDepthMask(GL_FALSE);
+  for (const Item& it : blended_) drawItem(it);
+  glDisable(GL_CULL_FACE);
+  for (LineRenderer* l : s.lines)
+    if (l->isActiveAndEnabled()) drawLines(*l, eye);
+  for (ParticleEmitter* p : s.particles)
+    if (p->isActiveAndEnabled()) drawParticles(*p, eye, camRight, camUp);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawTerrain(const TerrainRenderer& t, FrameScene& s) {
+  // The physics layer's height field wins when the node has one.
+  int cx = t.countX, cz = t.countZ;
+  Vec2 cell = t.cellSize;
+  const std::vector<float>* heights = &t.heights;
+  if (auto* tc = t.node()->getComponent<TerrainCollider>(); tc && tc->countX >= 2 && tc->countZ >= 2) {
+    cx = tc->countX;
+    cz = tc->countZ;
+    cell = tc->cellSize;
+    heights = &tc->heights;
+  }
+  std::size_t n = static_cast<std::size_t>(std::max(cx, 0)) * static_cast<std::size_t>(std::max(cz, 0));
+  if (cx < 2 || cz < 2 || heights->size() < n) return;
+  std::uint64_t key = hashBytes(heights->data(), n * sizeof(float));
+  key = hashBytes(&cx, sizeof cx, key);
+  key = hashBytes(&cz, sizeof cz, key);
+  key = hashBytes(&cell, sizeof cell, key);
+  TerrainMesh& tm = terrains_[&t];
+  tm.used = true;
+  if (tm.key != key || !tm.mesh.vao) {
+    auto h = [&](int x, int z) {
+      x = std::clamp(x, 0, cx - 1);
+      z = std::clamp(z, 0, cz - 1);
+      return (*heights)[static_cast<std::size_t>(z) * static_cast<std::size_t>(cx) + static_cast<std::size_t>(x)];
+    };
+    // Each chunk has its own block of vertices (borders repeated), so a chunk
+    // drawn alone shades only its own vertices.
+    MeshData mesh;
+    tm.chunks.clear();
+    const int chunk = 32;  // cells along each side
+    for (int z0 = 0; z0 + 1 < cz; z0 += chunk)
+      for (int x0 = 0; x0 + 1 < cx; x0 += chunk) {
+        int x1 = std::min(x0 + chunk, cx - 1), z1 = std::min(z0 + chunk, cz - 1);
+        auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+        auto w = static_cast<std::uint32_t>(x1 - x0 + 1);
+        Vec3 lo(kInfinity), hi(-kInfinity);
+        for (int z = z0; z <= z1; ++z)
+          for (int x = x0; x <= x1; ++x) {
+            Vertex v;
+            v.position = Vec3(static_cast<float>(x) * cell.x, h(x, z), static_cast<float>(z) * cell.y);
+            float dx = (h(x + 1, z) - h(x - 1, z)) / (2 * cell.x), dz = (h(x, z + 1) - h(x, z - 1)) / (2 * cell.y);
+            v.normal = normalized(Vec3(-dx, 1, -dz));
+            v.uv = Vec2(static_cast<float>(x), static_cast<float>(z));
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            mesh.vertices.push_back(v);
+          }
+        TerrainChunk c;
+        c.firstIndex = static_cast<int>(mesh.indices.size());
+        for (std::uint32_t z = 0; z + 1 < static_cast<std::uint32_t>(z1 - z0 + 1); ++z)
+          for (std::uint32_t x = 0; x + 1 < w; ++x) {
+            std::uint32_t i = base + z * w + x;
+            // cross((i+w) − i, (i+1) − i) = cross(+Z, +X) = +Y: clockwise seen from above.
+            mesh.indices.insert(mesh.indices.end(), {i, i + w, i + 1, i + 1, i + w, i + w + 1});
+          }
+        c.indexCount = static_cast<int>(mesh.indices.size()) - c.firstIndex;
+        c.centre = (lo + hi) * 0.5f;
+        c.radius = glm::length(hi - lo) * 0.5f;
+        tm.chunks.push_back(c);
+      }
+    tm.mesh.upload(mesh);
+    tm.key = key;
+  }
+  const Mat4& world = t.node()->localToWorld();
+  glUniformMatrix4fv(surface_.loc("uModel"), 1, GL_FALSE, glm::value_ptr(world));
+  Mat4 nm = glm::transpose(glm::inverse(world));
+  glUniformMatrix4fv(surface_.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
+  glUniform2f(surface_.loc("uTerrain"), t.waterLevel, t.snowHeight);
+  MaterialInfo m{ShadeMode::Terrain, BlendMode::Opaque};
+  unsigned tex = texture(t.texture);
+  setMaterial(m, t.color, tex, Vec2(1.0f / 8.0f));
+  const Frustum frustum(viewProj_);
+  float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+  for (const TerrainChunk& c : tm.chunks) {
+    if (!frustum.seesSphere(transformPoint(world, c.centre), c.radius * scale)) continue;
+    tm.mesh.drawRange(c.firstIndex, c.indexCount);
+    ++stats_.drawCalls;
+    stats_.triangles += c.indexCount / 3;
+  }
+  (void)s;
+}
+
+void SceneRenderer::drawLines(const LineRenderer& line, const Vec3& eye) {
+  int count = line.positionCount();
+  if (count < 2) return;
+  streamVertices_.clear();
+  streamIndices_.clear();
+  const Mat4& toWorld = line.node()->localToWorld();
+  auto world = [&](int i) {
+    Vec3 p = line.points[static_cast<std::size_t>(i)];
+    return line.useWorldSpace ? p : transformPoint(toWorld, p);
+  };
+  float total = 0;
+  for (int i = 1; i < count; ++i) total += distance(world(i), world(i - 1));
+  float along = 0;
+  for (int i = 0; i < count; ++i) {
+    Vec3 p = world(i);
+    if (i > 0) along += distance(p, world(i - 1));
+    Vec3 tangent = normalized(world(std::min(i + 1, count - 1)) - world(std::max(i - 1, 0)));
+    Vec3 side = normalized(cross(tangent, eye - p));
+    float t = total > 0 ? along / total : static_cast<float>(i) / static_cast<float>(count - 1);
+    float w = lerpUnclamped(line.startWidth, line.endWidth, t) * 0.5f;
+    Vec4 c = glm::mix(line.startColor, line.endColor, t) * line.color;
+    streamVertices_.push_back({p - side * w, Vec3(0, 1, 0), Vec2(t, 0), c});
+    streamVertices_.push_back({p + side * w, Vec3(0, 1, 0), Vec2(t, 1), c});
+    if (i > 0) {
+      auto b = static_cast<std::uint32_t>((i - 1) * 2);
+      streamIndices_.insert(streamIndices_.end(), {b, b + 1, b + 2, b + 2, b + 1, b + 3});
+    }
+  }
+  stream_.upload(streamVertices_, streamIndices_);
+  Mat4 id(1.0f);
+  glUniformMatrix4fv(surface_.loc("uModel"), 1, GL_FALSE, glm::value_ptr(id));
+  glUniformMatrix4fv(surface_.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(id));
+  MaterialInfo m =
+      line.material.empty() ? MaterialInfo{ShadeMode::VertexColor, BlendMode::Alpha} : material(line.material);
+  if (m.shade == ShadeMode::Lit) m.shade = ShadeMode::VertexColor;
+  if (m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
+  setMaterial(m, Vec4(1), texture(line.texture), line.textureScale);
+  stream_.drawRange(0, static_cast<int>(streamIndices_.size()));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<long long>(streamIndices_.size() / 3);
+}
+
+void SceneRenderer::drawParticles(const ParticleEmitter& e, const Vec3& eye, const Vec3& right, const Vec3& up) {
+  const auto& ps = e.particles();
+  if (ps.empty()) return;
+  streamVertices_.clear();
+  streamIndices_.clear();
+  const Mat4& toWorld = e.node()->localToWorld();
+  for (const Particle& p : ps) {
+    float t = p.lifetime > 0 ? clamp01(p.age / p.lifetime) : 1.0f;
+    float half = lerpUnclamped(e.startSize, e.endSize, t) * 0.5f;
+    Vec4 c = glm::mix(e.startColor, e.endColor, t) * e.color;
+    Vec3 pos = e.worldSpace ? p.position : transformPoint(toWorld, p.position);
+    auto b = static_cast<std::uint32_t>(streamVertices_.size());
+    Vec3 r = right * half, u = up * half;
+    streamVertices_.push_back({pos - r - u, Vec3(0, 1, 0), Vec2(0, 0), c});
+    streamVertices_.push_back({pos + r - u, Vec3(0, 1, 0), Vec2(1, 0), c});
+    streamVertices_.push_back({pos + r + u, Vec3(0, 1, 0), Vec2(1, 1), c});
+    streamVertices_.push_back({pos - r + u, Vec3(0, 1, 0), Vec2(0, 1), c});
+    streamIndices_.insert(streamIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  (void)eye;
+  stream_.upload(streamVertices_, streamIndices_);
+  Mat4 id(1.0f);
+  glUniformMatrix4fv(surface_.loc("uModel"), 1, GL_FALSE, glm::value_ptr(id));
+  glUniformMatrix4fv(surface_.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(id));
+  MaterialInfo m = e.material.empty() ? MaterialInfo{ShadeMode::Particle, BlendMode::Alpha} : material(e.material);
+  if (m.shade == ShadeMode::Lit) m.shade = ShadeMode::Particle;
+  if (m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
+  setMaterial(m, Vec4(1), texture(e.texture), Vec2(1));
+  stream_.drawRange(0, static_cast<int>(streamIndices_.size()));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<long long>(streamIndices_.size() / 3);
+}
+
+std::vector<std::uint8_t> SceneRenderer::readRenderTexture(const std::string& name, int* width, int* height) const {
+  auto it = targets_.find(name);
+  if (it == targets_.end() || !it->second.fbo) return {};
+  const RenderTarget& rt = it->second;
+  glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(rt.width) * static_cast<std::size_t>(rt.height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, rt.width, rt.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  std::vector<std::uint8_t> rows(raw.size());
+  std::size_t stride = static_cast<std::size_t>(rt.width) * 4;
+  for (int y = 0; y < rt.height; ++y)
+    std::memcpy(rows.data() + static_cast<std::size_t>(y) * stride,
+                raw.data() + static_cast<std::size_t>(rt.height - 1 - y) * stride, stride);
+  if (width) *width = rt.width;
+  if (height) *height = rt.height;
+  return rows;
+}
+
+}  // namespace wh

@@ -1,0 +1,161 @@
+#include "flight/pivots/GPivot.h"
+
+#include "engine/core/Node.h"
+#include "flight/pivots/GSurfacePivot.h"
+#include "flight/aircraft/InheritedField.h"
+
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+namespace wh {
+namespace {
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NamedValues = std::unordered_map<std::string, float, NameHash, std::equal_to<>>;
+
+NamedValues& anyPivots() {
+  static NamedValues table;
+  return table;
+}
+
+using Source = GPivotSettings::TAxisSource;
+
+/// Contribution (deg) of one channel.
+float channelAngle(Source source, const std::string& sourceName, float m, float M, float u, const GPivotInputs& in) {
+  auto scaled = [&](float v) { return m + (M - m) * u * v; };
+  auto gauge = [&](float v) { return (v - m) * 360.0f * u; };
+  switch (source) {
+    case Source::dummy: return m;
+    case Source::any: {
+      const float v = GPivot::getAnyPivot(sourceName);
+      return std::fabs(M - m) < 0.000001f ? gauge(v) : m + v * (M - m) * u;
+    }
+    case Source::elevator: return scaled(in.elevator);
+    case Source::ailerons: return scaled(in.ailerons);
+    case Source::rudder: return scaled(in.rudder);
+    case Source::gearsdown: return scaled(in.gears);
+    case Source::flapsdown: return scaled(in.flaps);
+    case Source::brakes: return scaled(in.brakes);
+    case Source::throttle: return scaled(in.throttle);
+    case Source::engine: return in.shaft;
+    case Source::altimeter: return gauge(in.altimeter);
+    case Source::vario: return gauge(in.vario);
+    case Source::rpm: return gauge(in.rpm);
+    case Source::velocity: return gauge(in.airspeed);
+    case Source::heading: return gauge(in.heading);
+    case Source::gs: return gauge(in.gs);
+    default: return 0.0f;  // none, and values outside the enumeration
+  }
+}
+
+}  // namespace
+
+bool GPivot::setAnyPivot(std::string_view name, float value) {
+  NamedValues& t = anyPivots();
+  if (auto it = t.find(name); it != t.end())
+    it->second = value;
+  else
+    t.emplace(std::string(name), value);
+  return true;
+}
+
+float GPivot::getAnyPivot(std::string_view name) {
+  const NamedValues& t = anyPivots();
+  auto it = t.find(name);
+  return it == t.end() ? 0.0f : it->second;
+}
+
+bool GPivot::delAnyPivot(std::string_view name) {
+  NamedValues& t = anyPivots();
+  auto it = t.find(name);
+  if (it == t.end()) return false;
+  t.erase(it);
+  return true;
+}
+
+GPivot::TAxisSource GPivot::toTAxisSource(std::string_view text) {
+  struct Word {
+    std::string_view text;
+    TAxisSource source;
+  };
+  static constexpr Word kWords[] = {
+      {"none", TAxisSource::none},         {"dummy", TAxisSource::dummy},
+      {"elevator", TAxisSource::elevator}, {"elevators", TAxisSource::elevator},
+      {"aileron", TAxisSource::ailerons},  {"ailerons", TAxisSource::ailerons},
+      {"rudder", TAxisSource::rudder},     {"gears", TAxisSource::gearsdown},
+      {"gearsdown", TAxisSource::gearsdown}, {"flaps", TAxisSource::flapsdown},
+      {"flapsdown", TAxisSource::flapsdown}, {"brakes", TAxisSource::brakes},
+      {"engine", TAxisSource::engine},     {"throttle", TAxisSource::throttle},
+      {"altimeter", TAxisSource::altimeter}, {"vario", TAxisSource::vario},
+      {"rpm", TAxisSource::rpm},           {"velocity", TAxisSource::velocity},
+      {"heading", TAxisSource::heading},   {"gs", TAxisSource::gs},
+  };
+  for (const Word& w : kWords)
+    if (w.text == text) return w.source;
+  anyPivots();  // a named source: make sure the table exists before anyone reads it
+  return TAxisSource::any;
+}
+
+std::string GPivot::fromTAxisSource(TAxisSource source) {
+  for (auto& [value, name] : EnumNames<TAxisSource>::names())
+    if (value == source) return name;
+  return "any";
+}
+
+float GPivot::pivotAngle(const GPivotSettings& p, const GPivotInputs& in) {
+  const float a = channelAngle(p.ch1Source, p.ch1SourceName, p.ch1PivotAngleWhenMin, p.ch1PivotAngleWhenMax,
+                               p.ch1PivotTurnsPerUnit, in) +
+                  channelAngle(p.ch2Source, p.ch2SourceName, p.ch2PivotAngleWhenMin, p.ch2PivotAngleWhenMax,
+                               p.ch2PivotTurnsPerUnit, in) +
+                  channelAngle(p.ch3Source, p.ch3SourceName, p.ch3PivotAngleWhenMin, p.ch3PivotAngleWhenMax,
+                               p.ch3PivotTurnsPerUnit, in);
+  return clamp(a, p.limitMin, p.limitMax);
+}
+
+float GPivot::pose(GPivotSettings& p, Node& node, const GPivotInputs& in) {
+  const float a = pivotAngle(p, in);
+  setAnyPivot(p.id, a);
+  Vec3 e{p.rotationAroundRightOffset, p.rotationAroundUpOffset, p.rotationAroundForwardOffset};
+  switch (p.rotationPivotAxis) {
+    case TAxisOrientation::forward: e.z += a; break;
+    case TAxisOrientation::up: e.y += a; break;
+    default: e.x += a; break;  // right
+  }
+  p.localEulerAngles = e;
+  node.setLocalEulerAngles(e);
+  return a;
+}
+
+WH_REGISTER_COMPONENT(GPivot, [](auto& t) {
+  using S = GPivotSettings;
+  inheritedField(t, "id", &S::id);
+  inheritedField(t, "rotationPivotAxis", &S::rotationPivotAxis);
+  inheritedField(t, "rotationAroundForwardOffset", &S::rotationAroundForwardOffset);
+  inheritedField(t, "rotationAroundRightOffset", &S::rotationAroundRightOffset);
+  inheritedField(t, "rotationAroundUpOffset", &S::rotationAroundUpOffset);
+  inheritedField(t, "ch1Source", &S::ch1Source);
+  inheritedField(t, "ch1SourceName", &S::ch1SourceName);
+  inheritedField(t, "ch1PivotAngleWhenMin", &S::ch1PivotAngleWhenMin);
+  inheritedField(t, "ch1PivotAngleWhenMax", &S::ch1PivotAngleWhenMax);
+  inheritedField(t, "ch1PivotTurnsPerUnit", &S::ch1PivotTurnsPerUnit);
+  inheritedField(t, "ch2Source", &S::ch2Source);
+  inheritedField(t, "ch2SourceName", &S::ch2SourceName);
+  inheritedField(t, "ch2PivotAngleWhenMin", &S::ch2PivotAngleWhenMin);
+  inheritedField(t, "ch2PivotAngleWhenMax", &S::ch2PivotAngleWhenMax);
+  inheritedField(t, "ch2PivotTurnsPerUnit", &S::ch2PivotTurnsPerUnit);
+  inheritedField(t, "ch3Source", &S::ch3Source);
+  inheritedField(t, "ch3SourceName", &S::ch3SourceName);
+  inheritedField(t, "ch3PivotAngleWhenMin", &S::ch3PivotAngleWhenMin);
+  inheritedField(t, "ch3PivotAngleWhenMax", &S::ch3PivotAngleWhenMax);
+  inheritedField(t, "ch3PivotTurnsPerUnit", &S::ch3PivotTurnsPerUnit);
+  inheritedField(t, "localEulerAngles", &S::localEulerAngles);
+  inheritedField(t, "limitMin", &S::limitMin);
+  inheritedField(t, "limitMax", &S::limitMax);
+});
+WH_REGISTER_COMPONENT(GSurfacePivot, [](auto& t) { t.base("GPivot"); });
+
+}  // namespace wh

@@ -1,0 +1,485 @@
+// The lift-and-drag stage: apparent wind, air density and the ground probe
+// once per step, then one drag and one lift vector per surface element, then
+// a second pass that applies the filtered forces to the rigid body.
+//
+// Per element (units: velocities in m/s after dividing by the simulation
+// scale k, areas in m², forces in world units):
+//  - air velocity u by kineticsSurfaceMethod: the body's point velocity or the
+//    filtered position change over the step, plus the apparent wind, plus the
+//    propeller wash of the labeled drives along the aircraft's forward axis;
+//  - u split along the element's right, up and forward axes into x, y, z;
+//  - per axis an optional laminar analysis (faces with laminar_analysis): the
+//    flow angle to the axis fades that axis's forces out between
+//    globalDefaultLaminarLimitAngle and globalDefaultTurbulentLimitAngle and
+//    marks the axis stalled beyond globalDefaultStallLimitAngle above 5 m/s;
+//  - drag: the flat-plate force −n·a·|a|^(e−1)·C·A·kdrag of the face that
+//    meets the flow (one face per element: the last one in X+, X−, Y+, Y−,
+//    Z+, Z− order), lift: the sum of the twelve face/flow combinations,
+//    always along the element's up axis.
+// The second pass adds each element's filtered drag + lift at its position
+// while forces are active and applied; holding the keyboard key "z" suspends
+// it (the forces are still computed, stored and drawn).
+//
+// Guarded against the formulas' singular cases (each tested in
+// tests/flight/lift_drag_test.cpp): an empty laminar band (equal limit
+// angles) switches sharply instead of dividing by zero; the propeller wash
+// uses the bounded form min(1, 1/(s·limit)) so a zero limit cannot divide by
+// zero; the airplanesoft ground effect is limited to
+// kineticsGroundEffectMaxValue and an element at or below the probed ground
+// gets that largest factor instead of 1/0; the airplanesoft2 form with a zero
+// distance coefficient is a step at the ground, and any non-number factor is 1.
+//
+// Nothing here allocates in the steady state: the only text is the debug
+// line of elements marked surfaceDebug (with globalDebugMore).
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/core/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "flight/aircraft/GAircraft.h"
+#include "flight/wind/GWindBasic.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cmath>
+#include <string>
+
+namespace wh {
+namespace {
+
+using Shape = GSurface::TSurfaceShapeType;
+using Behaviour = GSurface::TSurfaceBehaviourType;
+
+// Force-line colours (red, green, blue, alpha).
+const Vec4 kLineStall{1.0f, 1.0f, 0.6f, 0.25f};
+const Vec4 kLineAxis[3] = {{0.9f, 0.2f, 0.2f, 0.25f}, {0.2f, 0.9f, 0.2f, 0.25f}, {0.2f, 0.2f, 0.9f, 0.25f}};
+
+constexpr float kNoGround = 1000000000.0f;
+
+// Faces in the order of the drag pass: X+, X−, Y+, Y−, Z+, Z−; face f lies on axis f / 2.
+enum Face { XP = 0, XN, YP, YN, ZP, ZN };
+
+// One lift combination: face that must be on, axis and sign of the flow
+// component, the coefficient and how it resolves (shape of which face, which
+// table column, the caller's default).
+struct LiftCombination {
+  Face faceOn;
+  int axis;
+  bool positive;
+  float GSurfaceSettings::*own;
+  Face shapeFace;
+  bool vertical;  ///< liftFromTSurfaceShapeTypeV, else …H
+  float defaultValue;
+};
+
+using S = GSurfaceSettings;
+constexpr LiftCombination kLift[12] = {
+    {XP, 1, true, &S::coefficientXLiftWhenYNegativeFlow, YN, false, 0.0f},
+    {XN, 1, false, &S::coefficientXLiftWhenYPositiveFlow, YP, false, 0.0f},
+    {XP, 2, true, &S::coefficientXLiftWhenZNegativeFlow, ZN, false, 0.0f},
+    {XN, 2, false, &S::coefficientXLiftWhenZPositiveFlow, ZP, false, 0.0f},
+    {YP, 0, true, &S::coefficientYLiftWhenXNegativeFlow, XN, true, 0.0f},
+    {YN, 0, false, &S::coefficientYLiftWhenXPositiveFlow, XP, true, 0.0f},
+    {YP, 2, true, &S::coefficientYLiftWhenZNegativeFlow, ZN, true, 0.1f},
+    {YN, 2, false, &S::coefficientYLiftWhenZPositiveFlow, ZP, true, 0.0f},
+    {ZP, 0, true, &S::coefficientZLiftWhenXNegativeFlow, XN, false, 0.0f},
+    {ZN, 0, false, &S::coefficientZLiftWhenXPositiveFlow, XP, false, 0.0f},
+    {ZP, 1, true, &S::coefficientZLiftWhenYNegativeFlow, YN, false, 0.0f},
+    {ZN, 1, false, &S::coefficientZLiftWhenYPositiveFlow, YP, false, 0.0f},
+};
+
+constexpr float GSurfaceSettings::*kOwnDrag[6] = {
+    &S::coefficientXDragWhenXPositiveFlow, &S::coefficientXDragWhenXNegativeFlow,
+    &S::coefficientYDragWhenYPositiveFlow, &S::coefficientYDragWhenYNegativeFlow,
+    &S::coefficientZDragWhenZPositiveFlow, &S::coefficientZDragWhenZNegativeFlow,
+};
+
+// The six faces' fields, indexed by Face.
+constexpr Shape GSurfaceSettings::*kShape[6] = {&S::shapeXPositive, &S::shapeXNegative, &S::shapeYPositive,
+                                                &S::shapeYNegative, &S::shapeZPositive, &S::shapeZNegative};
+constexpr std::string GSurfaceSettings::*kShapeParameter[6] = {
+    &S::shapeXPositiveParameter, &S::shapeXNegativeParameter, &S::shapeYPositiveParameter,
+    &S::shapeYNegativeParameter, &S::shapeZPositiveParameter, &S::shapeZNegativeParameter};
+constexpr Behaviour GSurfaceSettings::*kBehaviour[6] = {&S::behaviourXPositive, &S::behaviourXNegative,
+                                                        &S::behaviourYPositive, &S::behaviourYNegative,
+                                                        &S::behaviourZPositive, &S::behaviourZNegative};
+
+// The lift combinations that apply, as a bit set over kLift, for every set of
+// switched-on faces (6 bits) and of faces meeting the flow (6 bits).
+constexpr std::array<std::uint16_t, 64 * 64> makeLiftTable() {
+  std::array<std::uint16_t, 64 * 64> table{};
+  for (unsigned on = 0; on < 64; ++on)
+    for (unsigned flow = 0; flow < 64; ++flow) {
+      std::uint16_t used = 0;
+      for (int i = 0; i < 12; ++i) {
+        const unsigned flowBit = 1u << (2 * kLift[i].axis + (kLift[i].positive ? 0 : 1));
+        if ((on >> kLift[i].faceOn) & 1u && (flow & flowBit) != 0) used = static_cast<std::uint16_t>(used | 1u << i);
+      }
+      table[on * 64 + flow] = used;
+    }
+  return table;
+}
+constexpr std::array<std::uint16_t, 64 * 64> kLiftUsed = makeLiftTable();
+static_assert(kLiftUsed[(1u << YP) * 64 + (1u << ZP)] == 1u << 6, "forward flow over Y+ is combination 7");
+
+// |a|^(e−1), with the usual square law (e = 2) kept free of pow.
+inline float speedPower(float absA, float e) { return e == 2.0f ? absA : std::pow(absA, e - 1.0f); }
+
+// Appends "(x, y, z)".
+void appendVec(std::string& out, const Vec3& v) {
+  out += '(';
+  out += formatShortDecimal(v.x);
+  out += ", ";
+  out += formatShortDecimal(v.y);
+  out += ", ";
+  out += formatShortDecimal(v.z);
+  out += ')';
+}
+
+// Laminar state of one axis of one element in this step.
+struct AxisFlow {
+  float laminar = 1.0f;
+  bool analysed = false;
+  bool stalled = false;
+};
+
+}  // namespace
+
+// Values shared by every element of one stage call.
+struct GAircraft::LiftnDragStep {
+  float k = 1.0f;   ///< globalSimulationScale
+  float dt = 0.02f; ///< s, fixed step length
+  bool teleport = false;
+  Vec3 rootForward{0, 0, 1};
+  float laminarLimit = 0, turbulentLimit = 0, stallLimit = 0;  ///< rad
+  bool applyForces = false;  ///< second pass: forces active, applied, key "z" not held
+};
+
+GAircraft::LiftnDragStep GAircraft::liftnDragStep() const {
+  LiftnDragStep step;
+  Engine* e = engine() ? engine() : Engine::current();
+  step.k = globalSimulationScale;
+  step.dt = e ? e->time().fixedDeltaTime : 0.02f;
+  step.teleport = GAircraftDropPointVelocity;
+  step.rootForward = node() ? node()->forward() : kVecForward;
+  step.laminarLimit = globalDefaultLaminarLimitAngle * kDeg2Rad;
+  step.turbulentLimit = globalDefaultTurbulentLimitAngle * kDeg2Rad;
+  step.stallLimit = globalDefaultStallLimitAngle * kDeg2Rad;
+  static const int keyZ = Input::keyCode("z");  // resolved once: the look-up by name builds a string
+  step.applyForces = simulationForcesActive && globalApplyForceVectors && !(e && e->input().getKey(keyZ));
+  return step;
+}
+
+// --- the stage ---------------------------------------------------------------------
+
+void GAircraft::ProcessLiftnDrag() {
+  Node* root = node();
+  if (!root || !rigidbody_) return;
+  const Vec3 rootPosition = root->position();
+
+  neg_windspeed = -GWindBasic::windAt(rootPosition) - vibrationGet();
+
+  airdensity = 1.196f * std::pow(0.00055f, (rootPosition.y + height) / 60000.0f);
+  kdrag = 0.5f * airdensity * globalDragMultiplier;
+  klift = 0.5f * airdensity * globalLiftMultiplier;
+
+  distanceToGround = kNoGround;
+  if (Engine* e = engine())
+    if (PhysicsWorld* world = e->findSystem<PhysicsWorld>()) {
+      const Vec3 origin = rigidbody_->worldCenterOfMass() - Vec3(0.0f, kineticsGroundEffectProbeMinDistance, 0.0f);
+      if (auto hit = world->raycast(origin, Vec3(0.0f, -1.0f, 0.0f), kInfinity, kineticsGroundEffectLayermask)) {
+        distanceToGround = hit->distance;
+        yPositionOfGround = hit->point.y;
+      }
+    }
+
+  if (GAircraftDropPointVelocity) speed_lastPosition = rootPosition;
+
+  stalled_surfaces = laminar_surfaces = analysis_surfaces = total_surfaces = 0.0f;
+
+  const LiftnDragStep step = liftnDragStep();
+  for (int i = 0; i < surfaces_count; ++i)
+    if (GSurface* s = surfaces[static_cast<std::size_t>(i)]; s && !s->isDestroyed() && s->node())
+      liftnDragOfElement(*s, *s->node(), step);
+  for (int i = 0; i < labeled_surfaces_count; ++i)
+    if (LabeledSurfaceDesc* s = labeled_surfaces[static_cast<std::size_t>(i)]; s && s->node)
+      liftnDragOfElement(*s, *s->node, step);
+
+  if (step.applyForces) {
+    for (int i = 0; i < surfaces_count; ++i)
+      if (GSurface* s = surfaces[static_cast<std::size_t>(i)]; s && !s->isDestroyed() && s->node())
+        liftnDragOfElement2ndPass(*s, *s->node());
+    for (int i = 0; i < labeled_surfaces_count; ++i)
+      if (LabeledSurfaceDesc* s = labeled_surfaces[static_cast<std::size_t>(i)]; s && s->node)
+        liftnDragOfElement2ndPass(*s, *s->node);
+  }
+
+  stall = analysis_surfaces > 0.0f ? stalled_surfaces / analysis_surfaces : 0.0f;
+  max_magnitude = std::max(0.1f, max_magnitude * 0.999f + max_magnitude_running * 0.001f);
+}
+
+// Without a rigid body (an inert aircraft) there is nothing to compute against.
+// A component marked for destruction in this frame keeps its node untouched.
+void GAircraft::ProcessLiftnDragOfElement(GSurface& surface) {
+  if (rigidbody_ && !surface.isDestroyed() && surface.node())
+    liftnDragOfElement(surface, *surface.node(), liftnDragStep());
+}
+
+void GAircraft::ProcessLiftnDragOfElement(LabeledSurfaceDesc& surface) {
+  if (rigidbody_ && surface.node) liftnDragOfElement(surface, *surface.node, liftnDragStep());
+}
+
+void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface& surface) {
+  if (rigidbody_ && !surface.isDestroyed() && surface.node() && liftnDragStep().applyForces)
+    liftnDragOfElement2ndPass(surface, *surface.node());
+}
+
+void GAircraft::ProcessLiftnDragOfElement2ndPass(LabeledSurfaceDesc& surface) {
+  if (rigidbody_ && surface.node && liftnDragStep().applyForces) liftnDragOfElement2ndPass(surface, *surface.node);
+}
+
+// --- one element -------------------------------------------------------------------
+
+void GAircraft::liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDragStep& step) {
+  const float k = step.k;
+  const float e = s.coefficientExponent;
+
+  const Vec3 P = n.position();
+  const Mat3 axes = glm::mat3_cast(n.rotation());
+  const Vec3 axis[3] = {axes[0], axes[1], axes[2]};  // right, up, forward
+
+  Vec3 D(0.0f), L(0.0f);
+  float g = 1.0f;
+
+  if (step.teleport) s.lastPosition = P;
+
+  // Propeller wash of the labeled drives, bounded: k·mult·min(1, 1/(s·limit·k))·speed·0.18.
+  float W = 0.0f;
+  const float washLimit = kineticsPropwashLimit * k;
+  for (int i = 0; i < labeled_surfacedrives_count; ++i) {
+    const LabeledSurfaceDriveDesc* d = labeled_surfacedrives[static_cast<std::size_t>(i)];
+    if (!d || !d->bladeWashEnabled || !d->node) continue;
+    const Vec3 rel = (P - d->node->position()) * k;
+    const Mat3 da = glm::mat3_cast(d->node->rotation());
+    const float x = dot(rel, da[0]), y = dot(rel, da[1]), z = dot(rel, da[2]);
+    const float x2 = x * x, z2 = z * z;
+    const float spread = y * y + x2 * x2 + (z > 0.0f ? z2 * z2 * z2 : 0.1f * z2);
+    const float sl = spread * washLimit;
+    const float share = sl > 1.0f ? 1.0f / sl : 1.0f;
+    W += k * kineticsPropwashMultiplier * share * d->bladeWashSpeed * 0.18f;
+  }
+  W *= k;
+  kineticsPropwash_internal = W;
+  kineticsPropwashFactor_internal = s.propWashFactor;
+
+  Vec3 u(0.0f);
+  switch (kineticsSurfaceMethod) {
+    case TSurfaceMethod::bodyPointVelocity:
+    case TSurfaceMethod::bodyPointVelocityWithPropwash:
+      u = rigidbody_->getPointVelocity(P) + neg_windspeed;
+      break;
+    case TSurfaceMethod::deltaFiltered:
+    case TSurfaceMethod::deltaFilteredWithPropwash: {
+      const float filter = kineticsSurfaceDeltaFilter * k;
+      const Vec3 R = s.lastPosition * (1.0f - filter) + P * filter;
+      u = (P - R) / step.dt + neg_windspeed;
+      break;
+    }
+  }
+  const bool withWash = kineticsSurfaceMethod == TSurfaceMethod::bodyPointVelocityWithPropwash ||
+                        kineticsSurfaceMethod == TSurfaceMethod::deltaFilteredWithPropwash;
+  if (withWash && W > 0.0f) u += W * s.propWashFactor * step.rootForward;
+
+  if (kineticsSurfaceMethod == TSurfaceMethod::deltaFilteredWithPropwash &&
+      distanceToGround < kineticsGroundEffectProbeMaxDistance) {
+    const float h = P.y - yPositionOfGround;
+    const float m = kineticsGroundEffectMaxValue;
+    const float c = kineticsGroundEffectCoeficient;
+    const float cd = kineticsGroundEffectCoeficientDistance;
+    switch (kineticsGroundEffect) {
+      case TGroundEffectType::airplanesoft:
+        g = h > 0.0f ? std::min(c * cd / h, m) : m;
+        if (!(g >= 1.0f)) g = 1.0f;
+        break;
+      case TGroundEffectType::airplanesoft2:
+      case TGroundEffectType::helicoptersoft:
+        if (cd != 0.0f)
+          g = m * std::pow(m / c, -h / cd);
+        else
+          g = h > 0.0f ? 1.0f : m;
+        if (!(g >= 1.0f)) g = 1.0f;
+        if (g > m) g = m;
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (step.teleport)
+    u = Vec3(0.0f);
+  else
+    u /= k;
+  const float v[3] = {dot(u, axis[0]), dot(u, axis[1]), dot(u, axis[2])};
+
+  // Which faces meet the flow: bit f for face f (X+ = 0 … Z− = 5).
+  unsigned flowMask = 0;
+  for (int a = 0; a < 3; ++a) flowMask |= v[a] > 0.0f ? 1u << (2 * a) : v[a] < 0.0f ? 1u << (2 * a + 1) : 0u;
+
+  // Laminar analysis: an axis is analysed when the face its flow meets
+  // resolves to laminar_analysis; the others keep factor 1 and never stall.
+  AxisFlow flow[3];
+  unsigned laminarFaces = 0;
+  if (globalAnalysisLaminarEnabled)
+    for (unsigned bits = flowMask; bits != 0; bits &= bits - 1) {
+      const int f = std::countr_zero(bits);
+      const Behaviour b = GSurface::behaviourFromTSurfaceBehaviourType(s.*kBehaviour[f], globalDefaultBehaviour,
+                                                                       Behaviour::default_behaviour);
+      if (GSurface::laminarFromTSurfaceBehaviourType(b)) laminarFaces |= 1u << f;
+    }
+  for (unsigned bits = laminarFaces; bits != 0; bits &= bits - 1) {
+    const int a = std::countr_zero(bits) / 2;
+    AxisFlow& af = flow[a];
+    af.analysed = true;
+    const float va = v[a], vb = v[(a + 1) % 3], vc = v[(a + 2) % 3];
+    const float theta = std::atan2(std::sqrt(vb * vb + vc * vc), std::fabs(va));
+    float t;
+    if (theta < step.laminarLimit)
+      t = 0.0f;
+    else if (theta > step.turbulentLimit)
+      t = 1.0f;
+    else
+      t = step.turbulentLimit > step.laminarLimit
+              ? (theta - step.laminarLimit) / (step.turbulentLimit - step.laminarLimit)
+              : 0.0f;
+    const float fade = t == 0.0f ? 0.0f : std::pow(t, globalAnalysisLaminarStallExponent);
+    const float factor = 1.0f - fade * globalAnalysisLaminarStallMultiplier;
+    af.laminar = factor > 0.0f ? (factor < 1.0f ? factor : 1.0f) : 0.0f;
+    af.stalled = std::fabs(va) > 5.0f && theta > step.stallLimit;
+  }
+
+  // Face enabling, as a bit set: bit f for face f (X+ = 0 … Z− = 5).
+  unsigned onMask = (s.surfaceEnableXPositive ? 1u << XP : 0u) | (s.surfaceEnableXNegative ? 1u << XN : 0u) |
+                    (s.surfaceEnableYPositive ? 1u << YP : 0u) | (s.surfaceEnableYNegative ? 1u << YN : 0u) |
+                    (s.surfaceEnableZPositive ? 1u << ZP : 0u) | (s.surfaceEnableZNegative ? 1u << ZN : 0u);
+  const unsigned positiveFaces = (1u << XP) | (1u << YP) | (1u << ZP);
+  if (s.surfaceEnableThin) {
+    const float sx = s.cachedXScale, sy = s.cachedYScale, sz = s.cachedZScale;
+    const int thin = (sx < sy && sx < sz) ? 0 : (sy < sx && sy < sz) ? 1 : (sz < sx && sz < sy) ? 2 : -1;
+    if (thin >= 0) {
+      if (s.surfaceEnablePositive) onMask |= 1u << (2 * thin);
+      if (s.surfaceEnableNegative) onMask |= 1u << (2 * thin + 1);
+      if (globalRenderForceVectors && s.lineRenderer) {
+        const Vec4& colour = flow[thin].laminar < 0.9f ? kLineStall : kLineAxis[thin];
+        s.lineRenderer->startColor = colour;
+        s.lineRenderer->endColor = colour;
+      }
+    }
+  } else {
+    if (s.surfaceEnablePositive) onMask |= positiveFaces;
+    if (s.surfaceEnableNegative) onMask |= positiveFaces << 1;
+  }
+
+  const float area[3] = {s.cachedXSurface, s.cachedYSurface, s.cachedZSurface};
+  auto count = [&](int a, float A) {
+    const AxisFlow& af = flow[a];
+    total_surfaces += A;
+    if (af.stalled) stalled_surfaces += A;
+    if (af.analysed) {
+      laminar_surfaces += A * af.laminar;
+      analysis_surfaces += A;
+    }
+  };
+
+  const Shape parentShape = globalShapeDefaultSurface;
+  const std::string& parentParameter = globalShapeDefaultSurfaceParameter;
+
+  // Drag, faces in X+, X−, Y+, Y−, Z+, Z− order; each replaces the last.
+  unsigned dragUsed = onMask & flowMask;
+  for (unsigned bits = dragUsed; bits != 0; bits &= bits - 1) {
+    const int f = std::countr_zero(bits);
+    const int a = f / 2;
+    const float va = v[a];
+    const float C = GSurface::dragFromTSurfaceShapeTypeV(s.*kShape[f], s.*kShapeParameter[f], parentShape,
+                                                         parentParameter, s.*kOwnDrag[f], 1.0f);
+    const float A = area[a];
+    D = -axis[a] * (va * speedPower(std::fabs(va), e) * C * A * kdrag * flow[a].laminar);
+    count(a, A);
+  }
+
+  // Lift: the twelve combinations in order, summed along the element's up axis.
+  const unsigned liftUsed = kLiftUsed[onMask * 64 + flowMask];
+  float lift = 0.0f;
+  for (unsigned bits = liftUsed; bits != 0; bits &= bits - 1) {
+    const LiftCombination& lc = kLift[std::countr_zero(bits)];
+    const float va = v[lc.axis];
+    const Shape shape = s.*kShape[lc.shapeFace];
+    const std::string& parameter = s.*kShapeParameter[lc.shapeFace];
+    const float C = lc.vertical ? GSurface::liftFromTSurfaceShapeTypeV(shape, parameter, parentShape, parentParameter,
+                                                                       s.*lc.own, lc.defaultValue)
+                                : GSurface::liftFromTSurfaceShapeTypeH(shape, parameter, parentShape, parentParameter,
+                                                                       s.*lc.own, lc.defaultValue);
+    const float absA = std::fabs(va);
+    const float A = area[lc.axis];
+    lift += absA * speedPower(absA, e) * A * C * klift * g * flow[lc.axis].laminar;
+    count(lc.axis, A);
+  }
+  L = axis[1] * lift;
+
+  float dragLength = magnitude(D);
+  float liftLength = std::fabs(lift);
+  max_magnitude_running = std::max({max_magnitude_running, dragLength, liftLength});
+
+  if (simulationForcesActive && globalApplyForceVectors && kineticsFiltersEnabled) {
+    const float mass = rigidbody_->mass;
+    const float dragLimit = mass * kineticsDragForceByMassUnitLimit / k;
+    if (dragLength > dragLimit) D *= dragLimit / dragLength;
+    const float liftLimit = mass * kineticsLiftForceByMassUnitLimit / k;
+    if (liftLength > liftLimit) L *= liftLimit / liftLength;
+  }
+
+  if (globalRenderForceVectors && s.lineRenderer) {
+    LineRenderer& line = *s.lineRenderer;
+    if (line.material != tmp_lineRenderer_material) line.material = tmp_lineRenderer_material;
+    if (line.positionCount() != 2) line.setPositionCount(2);
+    line.startWidth = 0.1f * k;
+    line.endWidth = 0.0f;
+    line.points[0] = P;
+    line.points[1] = P + (D + L) / max_magnitude * 3.0f;
+  }
+
+  s.lastPosition = P;
+  const float dragWeight = kineticsDragFilter * k;
+  const float liftWeight = kineticsLiftFilter * k;
+  s.drag = s.drag * (1.0f - dragWeight) + D * dragWeight;
+  s.lift = s.lift * (1.0f - liftWeight) + L * liftWeight;
+
+  if (s.surfaceDebug && globalDebugMore) {
+    std::string flags;
+    for (int f = 0; f < 6; ++f) flags += (dragUsed >> f) & 1u ? '1' : '0';
+    flags += '-';
+    for (int i = 0; i < 12; ++i) flags += (liftUsed >> i) & 1u ? '1' : '0';
+    std::string line = "surf name(";
+    line += n.name();
+    line += ") flags(";
+    line += flags;
+    line += ") speed";
+    appendVec(line, Vec3(v[0], v[1], v[2]));
+    line += " turbulence";
+    appendVec(line, Vec3(flow[0].laminar, flow[1].laminar, flow[2].laminar));
+    line += " drag-n-lift";
+    appendVec(line, D);
+    line += " shape-lift";
+    appendVec(line, L);
+    Log::info(line);
+  }
+}
+
+void GAircraft::liftnDragOfElement2ndPass(const GSurfaceSettings& s, const Node& n) {
+  rigidbody_->addForceAtPosition((s.drag + s.lift) * globalSimulationScale, n.position());
+}
+
+}  // namespace wh

@@ -1,0 +1,41 @@
+#include "game/menus/GoldLabel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "game/progress/Gold.h"
+
+namespace wh {
+
+void GoldLabel::awake() { attach(); }
+
+// The Gold may be created after the label in the same scene: try again at start.
+void GoldLabel::start() {
+  if (!subscription_) attach();
+  if (!subscription_)
+    Log::warning(fmt::format("GoldLabel on {}: no Gold found; the label stays empty",
+                             node() ? node()->path() : std::string("(no node)")));
+}
+
+void GoldLabel::attach() {
+  if (!_gold)
+    if (Engine* e = engine()) _gold = e->findObjectOfType<Gold>(true);
+  if (!_gold) return;
+  // The handler ignores the amount it is given and shows the current total.
+  subscription_ = _gold->AmountChanged.add([this](std::int32_t a) { OnGoldChanged(a); });
+  OnGoldChanged(_gold->Amount());
+}
+
+void GoldLabel::OnGoldChanged(std::int32_t) {
+  text = Gold::Format(_gold->Amount());
+  textChanged(text);
+}
+
+void GoldLabel::onDestroy() {
+  if (_gold && subscription_) _gold->AmountChanged.remove(subscription_);
+  subscription_ = 0;
+}
+
+WH_REGISTER_COMPONENT(GoldLabel, [](auto& t) { t.field("_gold", &GoldLabel::_gold); });
+
+}  // namespace wh

@@ -1,0 +1,231 @@
+#include "game/save/iCloudGameSaving.h"
+
+#include <exception>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/services/CloudSavePump.h"
+#include "engine/services/DataDirectory.h"
+#include "engine/services/FileTime.h"
+#include "game/save/SaveRecordCodec.h"
+
+namespace wh {
+
+Event<> iCloudGameSaving::OnLoadedDataCompleted;
+Event<> iCloudGameSaving::OnFaildLoadedData;
+Event<bool> iCloudGameSaving::OnGameSaved;
+
+namespace {
+std::unique_ptr<iCloudGameSaving>& theInstance() {
+  static std::unique_ptr<iCloudGameSaving> instance;
+  return instance;
+}
+// The run's service, with its answers delivered by the running engine's frames.
+CloudSaveService& service() {
+  if (Engine* e = Engine::current()) e->system<CloudSavePump>();
+  return CloudSaveService::current();
+}
+}  // namespace
+
+iCloudGameSaving::iCloudGameSaving(SaveRecordFile file) : file_(std::move(file)) {}
+iCloudGameSaving::~iCloudGameSaving() = default;
+
+iCloudGameSaving& iCloudGameSaving::instance() {
+  auto& p = theInstance();
+  if (!p) {
+    p.reset(new iCloudGameSaving(SaveRecordFile(DataDirectory::path())));
+    p->localdata = p->file_.load();
+    LoadData();
+  }
+  return *p;
+}
+
+bool iCloudGameSaving::hasInstance() { return theInstance() != nullptr; }
+
+void iCloudGameSaving::destroyInstance() { theInstance().reset(); }
+
+// An answer handler that does nothing once the instance it was made for is gone.
+template <typename Answer>
+auto iCloudGameSaving::guarded(void (iCloudGameSaving::*handler)(const Answer&)) {
+  return [self = this, alive = std::weak_ptr<int>(alive_), handler](const Answer& a) {
+    if (alive.lock()) (self->*handler)(a);
+  };
+}
+
+const DataInfo* iCloudGameSaving::find(std::string_view key) const {
+  auto it = localdata.find(key);
+  return it == localdata.end() ? nullptr : &it->second;
+}
+
+bool iCloudGameSaving::ContainsKey(std::string_view key) { return instance().find(key) != nullptr; }
+
+void iCloudGameSaving::SetInt(std::string_view key, std::int32_t value) {
+  SetData(key, SaveRecordCodec::intValue(value), DataType::Int);
+}
+void iCloudGameSaving::SetFloat(std::string_view key, float value) {
+  SetData(key, SaveRecordCodec::floatValue(value), DataType::Float);
+}
+void iCloudGameSaving::SetString(std::string_view key, std::string_view value) {
+  SetData(key, SaveRecordCodec::stringValue(value), DataType::String);
+}
+void iCloudGameSaving::SetObject(std::string_view key, std::vector<std::uint8_t> bytes) {
+  SetData(key, std::move(bytes), DataType::Object);
+}
+
+void iCloudGameSaving::SetData(std::string_view key, std::vector<std::uint8_t> value, DataType type) {
+  if (key.size() > SaveRecordCodec::kMaxKeyBytes) {
+    Log::error(
+        fmt::format("save records: key of {} bytes refused (at most {})", key.size(), SaveRecordCodec::kMaxKeyBytes));
+    return;
+  }
+  auto& table = instance().localdata;
+  DataInfo& info = table[std::string(key)];
+  info.DataType = type;
+  info.saveTime = FileTime::now();
+  info.value = std::move(value);
+}
+
+std::int32_t iCloudGameSaving::GetInt(std::string_view key, std::int32_t defaultValue) {
+  const DataInfo* info = instance().find(key);
+  if (!info || info->DataType != DataType::Int) return defaultValue;
+  return SaveRecordCodec::readInt(info->value).value_or(defaultValue);
+}
+
+float iCloudGameSaving::GetFloat(std::string_view key, float defaultValue) {
+  const DataInfo* info = instance().find(key);
+  if (!info || info->DataType != DataType::Float) return defaultValue;
+  return SaveRecordCodec::readFloat(info->value).value_or(defaultValue);
+}
+
+std::string iCloudGameSaving::GetString(std::string_view key, std::string_view defaultValue) {
+  const DataInfo* info = instance().find(key);
+  if (!info || info->DataType != DataType::String) return std::string(defaultValue);
+  return SaveRecordCodec::readString(info->value);
+}
+
+std::optional<std::vector<std::uint8_t>> iCloudGameSaving::GetObject(std::string_view key) {
+  const DataInfo* info = instance().find(key);
+  if (!info || info->DataType != DataType::Object) return std::nullopt;
+  return info->value;
+}
+
+std::optional<std::vector<std::uint8_t>> iCloudGameSaving::GetByteArray(std::string_view key) {
+  const DataInfo* info = instance().find(key);
+  if (!info) return std::nullopt;
+  return info->value;
+}
+
+std::vector<std::string> iCloudGameSaving::MergeDictionary(const DataTable& from, DataTable& to) {
+  std::vector<std::string> taken;
+  for (const auto& [key, record] : from) {
+    auto it = to.find(key);
+    if (it == to.end()) {
+      to.emplace(key, record);
+      taken.push_back(key);
+    } else if (it->second.saveTime < record.saveTime) {
+      it->second = record;
+      taken.push_back(key);
+    }
+  }
+  return taken;
+}
+
+bool iCloudGameSaving::SaveData() {
+  // Called from gold changes in the middle of a mission's end: nothing may escape.
+  try {
+    iCloudGameSaving& self = instance();
+    // A file that cannot be written (logged by the file) does not stop the
+    // upload: the cloud copy then holds what the device could not.
+    const bool written = self.file_.save(self.localdata);
+    if (self.dataLoaded) {
+      MergeDictionary(self.localdata, self.remoteData);
+      self.upload(self.remoteData);
+    } else {
+      self.loadAndSave = true;
+      LoadData();
+    }
+    return written;
+  } catch (const std::exception& e) {
+    Log::error(fmt::format("save records: saving failed: {}", e.what()));
+    return false;
+  }
+}
+
+void iCloudGameSaving::upload(const DataTable& table) {
+  service().saveGame(kSavedGameName, SaveRecordCodec::encode(table), guarded(&iCloudGameSaving::HandleActionGameSaved));
+}
+
+void iCloudGameSaving::LoadData() {
+  iCloudGameSaving& self = instance();
+  if (self.requestInFlight_) return;
+  self.requestInFlight_ = true;
+  service().fetchSavedGames(self.guarded(&iCloudGameSaving::OnCloudDataReceivedAction));
+}
+
+void iCloudGameSaving::ClearSaveData() {
+  iCloudGameSaving& self = instance();
+  self.remoteData.clear();
+  self.upload(self.remoteData);
+}
+
+void iCloudGameSaving::OnCloudDataReceivedAction(const CloudFetchResult& result) {
+  requestInFlight_ = false;
+  if (!result.succeeded) {
+    // Not "no cloud copy": the copy may be there and newer. Fetch again with the next save.
+    Log::warning(
+        fmt::format("cloud saved games could not be listed ({}); trying again with the next save", result.error));
+    return;
+  }
+  if (result.games.empty()) {
+    OnFaildLoadedData();
+    dataLoaded = true;
+    return;
+  }
+  for (const std::string& name : result.games) {
+    if (name == kSavedGameName) {
+      requestInFlight_ = true;
+      service().loadSavedGame(name, guarded(&iCloudGameSaving::SaveDataLoaded));
+      return;
+    }
+  }
+  dataLoaded = true;
+  OnFaildLoadedData();
+}
+
+void iCloudGameSaving::SaveDataLoaded(const CloudLoadResult& loaded) {
+  requestInFlight_ = false;
+  if (!loaded.succeeded) {
+    Log::warning(fmt::format("cloud saved game \"{}\" could not be loaded ({}); trying again with the next save",
+                             kSavedGameName, loaded.error));
+    return;
+  }
+  SaveRecordCodec::Error error;
+  std::optional<DataTable> table = SaveRecordCodec::decode(loaded.data, &error);
+  if (!table) {
+    Log::error(fmt::format("cloud saved game \"{}\" is unreadable ({} at byte {}); the device copy stands in for it",
+                           kSavedGameName, error.message, error.offset));
+    table = localdata;
+  }
+  remoteData = std::move(*table);
+  lastMergedKeys.clear();
+  if (loadAndSave && dataLoaded) {
+    loadAndSave = false;
+    SaveData();
+  } else {
+    lastMergedKeys = MergeDictionary(remoteData, localdata);
+  }
+  dataLoaded = true;
+  OnLoadedDataCompleted();
+}
+
+void iCloudGameSaving::HandleActionGameSaved(const CloudSaveResult& result) {
+  OnGameSaved(result.succeeded);
+  if (result.succeeded) {
+    Log::info("================== Saved Succeeded ======================");
+  } else {
+    Log::warning("================ Saved Not Succeeded ====================");
+    if (!result.error.empty()) Log::warning(fmt::format("cloud saved game \"{}\": {}", kSavedGameName, result.error));
+  }
+}
+
+}  // namespace wh
