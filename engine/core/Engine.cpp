@@ -1,10 +1,10 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "engine/core/SceneFile.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <filesystem>
 #include <fstream>

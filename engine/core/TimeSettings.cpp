@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace wh {
 

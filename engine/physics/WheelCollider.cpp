@@ -1,7 +1,7 @@
 #include "engine/physics/WheelCollider.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsInternal.h"
 
 #include <algorithm>

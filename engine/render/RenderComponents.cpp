@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEmitter.h"

@@ -1,7 +1,7 @@
 #include "engine/render/Rotator.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace wh {
 

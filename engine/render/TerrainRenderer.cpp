@@ -1,7 +1,7 @@
 #include "engine/render/TerrainRenderer.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/RenderSettings.h"
 
 #include <cmath>

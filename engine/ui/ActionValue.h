@@ -1,7 +1,7 @@
 #pragma once
 // Runs an action list with a value handed to the actions whose argument is
 // null ("argument": null in scene files): a slider's value, a toggle's state.
-#include "engine/core/Reflection.h"
+#include "engine/core/ActionList.h"
 
 namespace wh {
 

@@ -1,8 +1,10 @@
 #include "engine/ui/Animator.h"
 
+#include "engine/core/ActionList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/AnimatorStateBehaviour.h"
 
 namespace wh {

@@ -7,7 +7,7 @@
 // `useRealTime`. It enters the default state when it starts.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/ui/AnimatorController.h"
 
 #include <string>

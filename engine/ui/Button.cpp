@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/TypeRegistry.h"
+
 namespace wh {
 
 void Button::Press() {

@@ -1,8 +1,8 @@
 #pragma once
 // A control that runs its action list (scene-bound calls) and raises
 // `clicked` when it is clicked while interactable.
+#include "engine/core/ActionList.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflection.h"
 #include "engine/ui/Selectable.h"
 
 namespace wh {

@@ -1,6 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace wh {
 

@@ -1,6 +1,7 @@
 #include "engine/ui/EventTrigger.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace wh {

@@ -3,9 +3,9 @@
 // brake button's press and release, a drag pad's begin, move and end. It takes
 // only the kinds that have an action or a handler, so other kinds pass on to
 // the ancestors.
+#include "engine/core/ActionList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflection.h"
 #include "engine/ui/PointerHandler.h"
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/PictureLoader.h"
 #include "engine/ui/RectTransform.h"
 

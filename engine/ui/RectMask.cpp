@@ -1,6 +1,6 @@
 #include "engine/ui/RectMask.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace wh {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

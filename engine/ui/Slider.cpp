@@ -1,6 +1,7 @@
 #include "engine/ui/Slider.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/ActionValue.h"
 #include "engine/ui/RectTransform.h"
 

@@ -6,8 +6,8 @@
 // A change of value runs onValueChanged and raises valueChanged; writing the
 // same value again does nothing. An action whose argument is null (in scene
 // files "argument": null) is given the new value.
+#include "engine/core/ActionList.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflection.h"
 #include "engine/ui/Selectable.h"
 
 namespace wh {

@@ -1,7 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/NumberFormat.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/NumberFormats.h"
 #include "engine/ui/RectTransform.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/ActionValue.h"
 
 namespace wh {

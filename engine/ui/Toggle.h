@@ -3,8 +3,8 @@
 // shown exactly while on. A change runs onValueChanged and raises
 // valueChanged; an action whose argument is null (in scene files
 // "argument": null) is given the new state.
+#include "engine/core/ActionList.h"
 #include "engine/core/Event.h"
-#include "engine/core/Reflection.h"
 #include "engine/ui/Selectable.h"
 
 namespace wh {

@@ -3,7 +3,7 @@
 // aircraft's bases (GAircraftInput) can use them before GAircraft is complete.
 // GAircraft re-exports each one: write GAircraft::TAxisSource and so on.
 // Scene files give a value by its name ("inv_axis") or by its number.
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 
 namespace wh {
 

@@ -1,6 +1,6 @@
 #include "flight/aircraft/GCenter.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "flight/aircraft/GSurfaceCenter.h"
 
 namespace wh {

@@ -2,7 +2,7 @@
 // Registers a public field that a component inherits from a plain settings
 // struct (GSurfaceSettings, GAircraftInput …): the engine's TypeBuilder takes
 // pointers to members of the component class itself.
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace wh {
 

@@ -14,8 +14,8 @@
 // Fields marked "stored" are read from tags and kept for scenes but drive
 // nothing; the basicRotor…, overspeed…, climbReduction…, …Reduction… and
 // throttleBias… settings belong to the basic rotor (type rotor_basic).
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
 
 #include <string>
 

@@ -1,9 +1,10 @@
 #include "flight/gear/GLandingGear.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
 #include "flight/aircraft/GAircraft.h"
-#include "flight/pivots/GPivot.h"
 #include "flight/gear/GSWheelAux.h"
+#include "flight/pivots/GPivot.h"
 
 #include <cmath>
 

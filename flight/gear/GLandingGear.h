@@ -23,8 +23,8 @@
 // Without a WheelCollider it does nothing; without an aircraft (searched on
 // the own node and up to 29 levels above) it only animates the visible wheel.
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
 #include "engine/physics/WheelCollider.h"
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/NumberFormat.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/aircraft/GAircraft.h"
 #include "flight/pivots/GPivot.h"

@@ -25,8 +25,8 @@
 // "gearsdown = …; gears = …; gaircraft = …;" and, while touching,
 // "<node> BasicGears: separator 0-1 = <d>" every step.
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <string>

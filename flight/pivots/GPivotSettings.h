@@ -20,8 +20,8 @@
 // The sum is limited to [limitMin, limitMax], published under `id` and set as
 // the node's local rotation about `rotationPivotAxis`, on top of the fixed
 // offsets about the other two axes.
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
 
 #include <string>
 

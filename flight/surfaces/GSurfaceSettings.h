@@ -8,8 +8,8 @@
 // Flow in the coefficient names is the air flowing past the element: an
 // element moving forward (+Z) through still air sees a Z negative flow.
 // Lengths in metres, areas in square metres, positions in world units.
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // its node in a ring buffer. Shared by the GTrail component and the
 // LabeledSurfaceTrailDesc record made from a node named with "_trail_".
 // Widths in metres (× the aircraft's globalSimulationScale), colours rgba 0..1.
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
 
 #include <string>
 #include <vector>

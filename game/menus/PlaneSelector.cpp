@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace wh {
 

@@ -1,7 +1,7 @@
 #include "game/menus/RestoredDataPopup.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/save/PlayerPrefsHelper.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "game/progress/Gold.h"
 #include "game/save/PlayerPrefsHelper.h"
 #include "game/save/iCloudGameSaving.h"

@@ -1,7 +1,7 @@
 #include "player/aircraft/FrontWheelCorrection.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace wh {
 

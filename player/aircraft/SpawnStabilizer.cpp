@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace wh {

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "flight/aircraft/GAircraft.h"
 
 namespace wh {

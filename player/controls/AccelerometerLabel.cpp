@@ -1,9 +1,9 @@
 #include "player/controls/AccelerometerLabel.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/NumberFormats.h"
 #include "engine/ui/Text.h"
 

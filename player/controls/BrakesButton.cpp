@@ -1,6 +1,6 @@
 #include "player/controls/BrakesButton.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "flight/aircraft/GAircraft.h"
 #include "player/aircraft/Aircraft.h"
 #include "player/aircraft/BrakeController.h"

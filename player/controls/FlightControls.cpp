@@ -1,8 +1,9 @@
 #include "player/controls/FlightControls.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Node.h"
 #include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Toggle.h"
 #include "flight/aircraft/GAircraft.h"
 #include "player/aircraft/Aircraft.h"

@@ -16,7 +16,7 @@
 // and SetPadSteering change it at run time (re-enabling tilt does not
 // calibrate again).
 #include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 
 namespace wh {
 

@@ -1,7 +1,7 @@
 #include "player/controls/LandingGearsToggle.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Toggle.h"
 #include "player/aircraft/Aircraft.h"
 

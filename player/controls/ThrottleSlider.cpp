@@ -1,7 +1,7 @@
 #include "player/controls/ThrottleSlider.h"
 
 #include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Slider.h"
 #include "flight/aircraft/GAircraft.h"
 #include "player/aircraft/Aircraft.h"

@@ -1,9 +1,9 @@
 #include "player/controls/TiltControls.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Node.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
 #include "player/aircraft/Aircraft.h"
 
 #include <cmath>

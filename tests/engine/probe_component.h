@@ -1,6 +1,7 @@
 #pragma once
 // A component used by the scene-file tests, registered like game components.
-#include "engine/core/Reflection.h"
+#include "engine/core/ActionList.h"
+#include "engine/core/EnumNames.h"
 
 
 namespace wh::testing_components {

@@ -1,5 +1,7 @@
 #include "engine/probe_component.h"
 
+#include "engine/core/TypeRegistry.h"
+
 using wh::testing_components::Probe;
 WH_REGISTER_COMPONENT(Probe, [](auto& t) {
   t.field("mass", &Probe::mass);

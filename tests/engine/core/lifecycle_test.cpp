@@ -1,6 +1,5 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/TimeSettings.h"
 
 #include <gtest/gtest.h>

@@ -1,35 +1,9 @@
-#include "engine/core/Reflection.h"
+#include "engine/core/ActionList.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace wh {
-
-std::string jsonTypeError(const Json& j, const char* expected) {
-  return std::string("expected ") + expected + ", found " + j.type_name() + " " + j.dump();
-}
-
-std::string vecFromJson(float* out, int n, const Json& j, const char* typeName) {
-  if (!j.is_array() || static_cast<int>(j.size()) != n) return jsonTypeError(j, typeName);
-  for (int i = 0; i < n; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) return jsonTypeError(j, typeName);
-    out[i] = j[static_cast<std::size_t>(i)].get<float>();
-  }
-  return {};
-}
-
-std::string FieldCodec<Node*>::fromJson(Node*& v, const Json& j, FieldContext& c) {
-  v = nullptr;
-  if (j.is_null()) return {};
-  if (!j.is_string()) return jsonTypeError(j, "node path");
-  if (!c.defer) return "node references need a scene";
-  Node** slot = &v;
-  std::string path = j.get<std::string>();
-  c.defer([slot, path, ctx = c]() -> std::string {
-    *slot = ctx.resolve(ctx.node, path);
-    return *slot ? std::string() : "reference \"" + path + "\" leads nowhere";
-  });
-  return {};
-}
 
 void ActionList::add(Node* target, std::string component, std::string operation, Json argument) {
   actions.push_back({target, std::move(component), std::move(operation), std::move(argument)});
@@ -107,63 +81,6 @@ std::string FieldCodec<ActionList>::fromJson(ActionList& v, const Json& j, Field
     }
   }
   return {};
-}
-
-const ComponentType* ComponentType::base() const {
-  return baseName.empty() ? nullptr : TypeRegistry::instance().find(baseName);
-}
-
-const FieldInfo* ComponentType::findField(std::string_view n) const {
-  for (const ComponentType* t = this; t; t = t->base())
-    for (auto& f : t->fields)
-      if (f.name == n) return &f;
-  return nullptr;
-}
-
-const OperationInfo* ComponentType::findOperation(std::string_view n) const {
-  for (const ComponentType* t = this; t; t = t->base())
-    for (auto& o : t->operations)
-      if (o.name == n) return &o;
-  return nullptr;
-}
-
-std::vector<const FieldInfo*> ComponentType::allFields() const {
-  std::vector<const FieldInfo*> out;
-  if (const ComponentType* b = base()) out = b->allFields();
-  for (auto& f : fields) out.push_back(&f);
-  return out;
-}
-
-bool ComponentType::isA(const ComponentType* other) const {
-  if (!other) return false;
-  for (const ComponentType* t = this; t; t = t->base())
-    if (t == other) return true;
-  return false;
-}
-
-TypeRegistry& TypeRegistry::instance() {
-  static TypeRegistry r;
-  return r;
-}
-
-const ComponentType* TypeRegistry::find(std::string_view name) const {
-  auto it = types_.find(name);
-  return it == types_.end() ? nullptr : it->second.get();
-}
-
-ComponentType& TypeRegistry::add(std::string name) {
-  auto& slot = types_[name];
-  if (!slot) {
-    slot = std::make_unique<ComponentType>();
-    slot->name = name;
-  }
-  return *slot;
-}
-
-std::vector<const ComponentType*> TypeRegistry::all() const {
-  std::vector<const ComponentType*> out;
-  for (auto& [n, t] : types_) out.push_back(t.get());
-  return out;
 }
 
 }  // namespace wh
