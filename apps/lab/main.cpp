@@ -1,5 +1,5 @@
 // windhop-lab: the flight lab. See LabCommands.h for the commands.
-#include "Envelope.h"
+#include "apps/lab/envelope/Envelope.h"
 #include "LabCommands.h"
 
 #include <CLI/CLI.hpp>

@@ -7,7 +7,7 @@
 // To accept an intended change, write the references again:
 //   windhop-lab envelope content/aircraft/{trainer,aerobatic,bushplane,waterbomber}.json
 //       --csv tests/flight/data/reference --markdown docs/aircraft-envelopes.md
-#include "apps/lab/Envelope.h"
+#include "apps/lab/envelope/Envelope.h"
 
 #include <gtest/gtest.h>
 

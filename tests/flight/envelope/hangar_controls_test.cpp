@@ -3,7 +3,7 @@
 // 1 (right arrow) roll right, rudder 1 (E) yaws the nose right. A fin or
 // aileron tagged with its travel the wrong way round flies, and passes the
 // envelope's straight-line tests, but turns a player the wrong way.
-#include "apps/lab/Envelope.h"
+#include "apps/lab/envelope/Envelope.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
