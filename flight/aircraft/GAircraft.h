@@ -400,6 +400,7 @@ class GAircraft : public Component,
  private:
   void setUp();
   struct LiftnDragStep;
+  struct LiftnDragElement;  // one element's working values and named steps (flight/surfaces)
   LiftnDragStep liftnDragStep() const;
   void liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDragStep& step);
   void liftnDragOfElement2ndPass(const GSurfaceSettings& s, const Node& n);

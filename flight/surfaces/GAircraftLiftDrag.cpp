@@ -244,24 +244,58 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(LabeledSurfaceDesc& surface) {
 
 // --- one element -------------------------------------------------------------------
 
-void GAircraft::liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDragStep& step) {
+// The working values of one element in one step, and the steps of its
+// computation in the order they run.
+struct GAircraft::LiftnDragElement {
+  GAircraft& a;
+  GSurfaceSettings& s;
+  Node& n;
+  const LiftnDragStep& step;
+
+  Vec3 P{0.0f};     ///< world position of the element node
+  Vec3 axis[3];     ///< right, up, forward
+  float W = 0.0f;   ///< propeller wash speed, world units/s
+  Vec3 u{0.0f};     ///< air velocity of the element, world units/s, then m/s
+  float g = 1.0f;   ///< ground-effect lift factor
+  float v[3] = {};  ///< u along right, up, forward, m/s
+  unsigned flowMask = 0;  ///< bit f: face f meets the flow (X+ = 0 … Z− = 5)
+  AxisFlow flow[3];
+  unsigned onMask = 0;    ///< bit f: face f is switched on
+  unsigned dragUsed = 0;  ///< faces that gave drag
+  unsigned liftUsed = 0;  ///< lift combinations that gave lift, bit i for kLift[i]
+  Vec3 D{0.0f}, L{0.0f};  ///< world units of force
+  float lift = 0.0f;      ///< signed length of L
+
+  LiftnDragElement(GAircraft& aircraft, GSurfaceSettings& settings, Node& node, const LiftnDragStep& s0)
+      : a(aircraft), s(settings), n(node), step(s0) {
+    P = n.position();
+    const Mat3 axes = glm::mat3_cast(n.rotation());
+    axis[0] = axes[0];
+    axis[1] = axes[1];
+    axis[2] = axes[2];
+  }
+
+  void propellerWash();
+  void airVelocity();
+  void groundEffect();
+  void localComponents();
+  void laminarAnalysis();
+  void enableFaces();
+  void count(int axisIndex, float A);
+  void faceDrag();
+  void faceLift();
+  void limitForces();
+  void drawForceLine();
+  void store();
+  void debugLine() const;
+};
+
+// Propeller wash of the labeled drives, bounded: k·mult·min(1, 1/(s·limit·k))·speed·0.18.
+void GAircraft::LiftnDragElement::propellerWash() {
   const float k = step.k;
-  const float e = s.coefficientExponent;
-
-  const Vec3 P = n.position();
-  const Mat3 axes = glm::mat3_cast(n.rotation());
-  const Vec3 axis[3] = {axes[0], axes[1], axes[2]};  // right, up, forward
-
-  Vec3 D(0.0f), L(0.0f);
-  float g = 1.0f;
-
-  if (step.teleport) s.lastPosition = P;
-
-  // Propeller wash of the labeled drives, bounded: k·mult·min(1, 1/(s·limit·k))·speed·0.18.
-  float W = 0.0f;
-  const float washLimit = kineticsPropwashLimit * k;
-  for (int i = 0; i < labeled_surfacedrives_count; ++i) {
-    const LabeledSurfaceDriveDesc* d = labeled_surfacedrives[static_cast<std::size_t>(i)];
+  const float washLimit = a.kineticsPropwashLimit * k;
+  for (int i = 0; i < a.labeled_surfacedrives_count; ++i) {
+    const LabeledSurfaceDriveDesc* d = a.labeled_surfacedrives[static_cast<std::size_t>(i)];
     if (!d || !d->bladeWashEnabled || !d->node) continue;
     const Vec3 rel = (P - d->node->position()) * k;
     const Mat3 da = glm::mat3_cast(d->node->rotation());
@@ -270,81 +304,88 @@ void GAircraft::liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDrag
     const float spread = y * y + x2 * x2 + (z > 0.0f ? z2 * z2 * z2 : 0.1f * z2);
     const float sl = spread * washLimit;
     const float share = sl > 1.0f ? 1.0f / sl : 1.0f;
-    W += k * kineticsPropwashMultiplier * share * d->bladeWashSpeed * 0.18f;
+    W += k * a.kineticsPropwashMultiplier * share * d->bladeWashSpeed * 0.18f;
   }
   W *= k;
-  kineticsPropwash_internal = W;
-  kineticsPropwashFactor_internal = s.propWashFactor;
+  a.kineticsPropwash_internal = W;
+  a.kineticsPropwashFactor_internal = s.propWashFactor;
+}
 
-  Vec3 u(0.0f);
-  switch (kineticsSurfaceMethod) {
+// By kineticsSurfaceMethod: the body's point velocity or the filtered position
+// change over the step, plus the apparent wind and the wash along the aircraft's forward axis.
+void GAircraft::LiftnDragElement::airVelocity() {
+  switch (a.kineticsSurfaceMethod) {
     case TSurfaceMethod::bodyPointVelocity:
     case TSurfaceMethod::bodyPointVelocityWithPropwash:
-      u = rigidbody_->getPointVelocity(P) + neg_windspeed;
+      u = a.rigidbody_->getPointVelocity(P) + a.neg_windspeed;
       break;
     case TSurfaceMethod::deltaFiltered:
     case TSurfaceMethod::deltaFilteredWithPropwash: {
-      const float filter = kineticsSurfaceDeltaFilter * k;
+      const float filter = a.kineticsSurfaceDeltaFilter * step.k;
       const Vec3 R = s.lastPosition * (1.0f - filter) + P * filter;
-      u = (P - R) / step.dt + neg_windspeed;
+      u = (P - R) / step.dt + a.neg_windspeed;
       break;
     }
   }
-  const bool withWash = kineticsSurfaceMethod == TSurfaceMethod::bodyPointVelocityWithPropwash ||
-                        kineticsSurfaceMethod == TSurfaceMethod::deltaFilteredWithPropwash;
+  const bool withWash = a.kineticsSurfaceMethod == TSurfaceMethod::bodyPointVelocityWithPropwash ||
+                        a.kineticsSurfaceMethod == TSurfaceMethod::deltaFilteredWithPropwash;
   if (withWash && W > 0.0f) u += W * s.propWashFactor * step.rootForward;
+}
 
-  if (kineticsSurfaceMethod == TSurfaceMethod::deltaFilteredWithPropwash &&
-      distanceToGround < kineticsGroundEffectProbeMaxDistance) {
-    const float h = P.y - yPositionOfGround;
-    const float m = kineticsGroundEffectMaxValue;
-    const float c = kineticsGroundEffectCoeficient;
-    const float cd = kineticsGroundEffectCoeficientDistance;
-    switch (kineticsGroundEffect) {
-      case TGroundEffectType::airplanesoft:
-        g = h > 0.0f ? std::min(c * cd / h, m) : m;
-        if (!(g >= 1.0f)) g = 1.0f;
-        break;
-      case TGroundEffectType::airplanesoft2:
-      case TGroundEffectType::helicoptersoft:
-        if (cd != 0.0f)
-          g = m * std::pow(m / c, -h / cd);
-        else
-          g = h > 0.0f ? 1.0f : m;
-        if (!(g >= 1.0f)) g = 1.0f;
-        if (g > m) g = m;
-        break;
-      default:
-        break;
-    }
+// Only with deltaFilteredWithPropwash and while the probed ground is near.
+void GAircraft::LiftnDragElement::groundEffect() {
+  if (a.kineticsSurfaceMethod != TSurfaceMethod::deltaFilteredWithPropwash ||
+      !(a.distanceToGround < a.kineticsGroundEffectProbeMaxDistance))
+    return;
+  const float h = P.y - a.yPositionOfGround;
+  const float m = a.kineticsGroundEffectMaxValue;
+  const float c = a.kineticsGroundEffectCoeficient;
+  const float cd = a.kineticsGroundEffectCoeficientDistance;
+  switch (a.kineticsGroundEffect) {
+    case TGroundEffectType::airplanesoft:
+      g = h > 0.0f ? std::min(c * cd / h, m) : m;
+      if (!(g >= 1.0f)) g = 1.0f;
+      break;
+    case TGroundEffectType::airplanesoft2:
+    case TGroundEffectType::helicoptersoft:
+      if (cd != 0.0f)
+        g = m * std::pow(m / c, -h / cd);
+      else
+        g = h > 0.0f ? 1.0f : m;
+      if (!(g >= 1.0f)) g = 1.0f;
+      if (g > m) g = m;
+      break;
+    default:
+      break;
   }
+}
 
+// u in m/s (zero while teleporting) along the element's axes, and the faces the flow meets.
+void GAircraft::LiftnDragElement::localComponents() {
   if (step.teleport)
     u = Vec3(0.0f);
   else
-    u /= k;
-  const float v[3] = {dot(u, axis[0]), dot(u, axis[1]), dot(u, axis[2])};
+    u /= step.k;
+  for (int i = 0; i < 3; ++i) v[i] = dot(u, axis[i]);
+  for (int i = 0; i < 3; ++i) flowMask |= v[i] > 0.0f ? 1u << (2 * i) : v[i] < 0.0f ? 1u << (2 * i + 1) : 0u;
+}
 
-  // Which faces meet the flow: bit f for face f (X+ = 0 … Z− = 5).
-  unsigned flowMask = 0;
-  for (int a = 0; a < 3; ++a) flowMask |= v[a] > 0.0f ? 1u << (2 * a) : v[a] < 0.0f ? 1u << (2 * a + 1) : 0u;
-
-  // Laminar analysis: an axis is analysed when the face its flow meets
-  // resolves to laminar_analysis; the others keep factor 1 and never stall.
-  AxisFlow flow[3];
+// An axis is analysed when the face its flow meets resolves to
+// laminar_analysis; the others keep factor 1 and never stall.
+void GAircraft::LiftnDragElement::laminarAnalysis() {
   unsigned laminarFaces = 0;
-  if (globalAnalysisLaminarEnabled)
+  if (a.globalAnalysisLaminarEnabled)
     for (unsigned bits = flowMask; bits != 0; bits &= bits - 1) {
       const int f = std::countr_zero(bits);
-      const Behaviour b = GSurface::behaviourFromTSurfaceBehaviourType(s.*kBehaviour[f], globalDefaultBehaviour,
+      const Behaviour b = GSurface::behaviourFromTSurfaceBehaviourType(s.*kBehaviour[f], a.globalDefaultBehaviour,
                                                                        Behaviour::default_behaviour);
       if (GSurface::laminarFromTSurfaceBehaviourType(b)) laminarFaces |= 1u << f;
     }
   for (unsigned bits = laminarFaces; bits != 0; bits &= bits - 1) {
-    const int a = std::countr_zero(bits) / 2;
-    AxisFlow& af = flow[a];
+    const int i = std::countr_zero(bits) / 2;
+    AxisFlow& af = flow[i];
     af.analysed = true;
-    const float va = v[a], vb = v[(a + 1) % 3], vc = v[(a + 2) % 3];
+    const float va = v[i], vb = v[(i + 1) % 3], vc = v[(i + 2) % 3];
     const float theta = std::atan2(std::sqrt(vb * vb + vc * vc), std::fabs(va));
     float t;
     if (theta < step.laminarLimit)
@@ -355,16 +396,19 @@ void GAircraft::liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDrag
       t = step.turbulentLimit > step.laminarLimit
               ? (theta - step.laminarLimit) / (step.turbulentLimit - step.laminarLimit)
               : 0.0f;
-    const float fade = t == 0.0f ? 0.0f : std::pow(t, globalAnalysisLaminarStallExponent);
-    const float factor = 1.0f - fade * globalAnalysisLaminarStallMultiplier;
+    const float fade = t == 0.0f ? 0.0f : std::pow(t, a.globalAnalysisLaminarStallExponent);
+    const float factor = 1.0f - fade * a.globalAnalysisLaminarStallMultiplier;
     af.laminar = factor > 0.0f ? (factor < 1.0f ? factor : 1.0f) : 0.0f;
     af.stalled = std::fabs(va) > 5.0f && theta > step.stallLimit;
   }
+}
 
-  // Face enabling, as a bit set: bit f for face f (X+ = 0 … Z− = 5).
-  unsigned onMask = (s.surfaceEnableXPositive ? 1u << XP : 0u) | (s.surfaceEnableXNegative ? 1u << XN : 0u) |
-                    (s.surfaceEnableYPositive ? 1u << YP : 0u) | (s.surfaceEnableYNegative ? 1u << YN : 0u) |
-                    (s.surfaceEnableZPositive ? 1u << ZP : 0u) | (s.surfaceEnableZNegative ? 1u << ZN : 0u);
+// The explicit faces, then the automatic ones (the thinnest axis, or all);
+// the force line takes the thin axis's colour.
+void GAircraft::LiftnDragElement::enableFaces() {
+  onMask = (s.surfaceEnableXPositive ? 1u << XP : 0u) | (s.surfaceEnableXNegative ? 1u << XN : 0u) |
+           (s.surfaceEnableYPositive ? 1u << YP : 0u) | (s.surfaceEnableYNegative ? 1u << YN : 0u) |
+           (s.surfaceEnableZPositive ? 1u << ZP : 0u) | (s.surfaceEnableZNegative ? 1u << ZN : 0u);
   const unsigned positiveFaces = (1u << XP) | (1u << YP) | (1u << ZP);
   if (s.surfaceEnableThin) {
     const float sx = s.cachedXScale, sy = s.cachedYScale, sz = s.cachedZScale;
@@ -372,7 +416,7 @@ void GAircraft::liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDrag
     if (thin >= 0) {
       if (s.surfaceEnablePositive) onMask |= 1u << (2 * thin);
       if (s.surfaceEnableNegative) onMask |= 1u << (2 * thin + 1);
-      if (globalRenderForceVectors && s.lineRenderer) {
+      if (a.globalRenderForceVectors && s.lineRenderer) {
         const Vec4& colour = flow[thin].laminar < 0.9f ? kLineStall : kLineAxis[thin];
         s.lineRenderer->startColor = colour;
         s.lineRenderer->endColor = colour;
@@ -382,37 +426,43 @@ void GAircraft::liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDrag
     if (s.surfaceEnablePositive) onMask |= positiveFaces;
     if (s.surfaceEnableNegative) onMask |= positiveFaces << 1;
   }
+}
 
+// Face statistics of one contributing face or combination of area A (m²).
+void GAircraft::LiftnDragElement::count(int axisIndex, float A) {
+  const AxisFlow& af = flow[axisIndex];
+  a.total_surfaces += A;
+  if (af.stalled) a.stalled_surfaces += A;
+  if (af.analysed) {
+    a.laminar_surfaces += A * af.laminar;
+    a.analysis_surfaces += A;
+  }
+}
+
+// Faces in X+, X−, Y+, Y−, Z+, Z− order; each replaces the last.
+void GAircraft::LiftnDragElement::faceDrag() {
   const float area[3] = {s.cachedXSurface, s.cachedYSurface, s.cachedZSurface};
-  auto count = [&](int a, float A) {
-    const AxisFlow& af = flow[a];
-    total_surfaces += A;
-    if (af.stalled) stalled_surfaces += A;
-    if (af.analysed) {
-      laminar_surfaces += A * af.laminar;
-      analysis_surfaces += A;
-    }
-  };
-
-  const Shape parentShape = globalShapeDefaultSurface;
-  const std::string& parentParameter = globalShapeDefaultSurfaceParameter;
-
-  // Drag, faces in X+, X−, Y+, Y−, Z+, Z− order; each replaces the last.
-  unsigned dragUsed = onMask & flowMask;
+  const float e = s.coefficientExponent;
+  dragUsed = onMask & flowMask;
   for (unsigned bits = dragUsed; bits != 0; bits &= bits - 1) {
     const int f = std::countr_zero(bits);
-    const int a = f / 2;
-    const float va = v[a];
-    const float C = GSurface::dragFromTSurfaceShapeTypeV(s.*kShape[f], s.*kShapeParameter[f], parentShape,
-                                                         parentParameter, s.*kOwnDrag[f], 1.0f);
-    const float A = area[a];
-    D = -axis[a] * (va * speedPower(std::fabs(va), e) * C * A * kdrag * flow[a].laminar);
-    count(a, A);
+    const int i = f / 2;
+    const float va = v[i];
+    const float C = GSurface::dragFromTSurfaceShapeTypeV(s.*kShape[f], s.*kShapeParameter[f], a.globalShapeDefaultSurface,
+                                                         a.globalShapeDefaultSurfaceParameter, s.*kOwnDrag[f], 1.0f);
+    const float A = area[i];
+    D = -axis[i] * (va * speedPower(std::fabs(va), e) * C * A * a.kdrag * flow[i].laminar);
+    count(i, A);
   }
+}
 
-  // Lift: the twelve combinations in order, summed along the element's up axis.
-  const unsigned liftUsed = kLiftUsed[onMask * 64 + flowMask];
-  float lift = 0.0f;
+// The twelve combinations in order, summed along the element's up axis.
+void GAircraft::LiftnDragElement::faceLift() {
+  const float area[3] = {s.cachedXSurface, s.cachedYSurface, s.cachedZSurface};
+  const float e = s.coefficientExponent;
+  const Shape parentShape = a.globalShapeDefaultSurface;
+  const std::string& parentParameter = a.globalShapeDefaultSurfaceParameter;
+  liftUsed = kLiftUsed[onMask * 64 + flowMask];
   for (unsigned bits = liftUsed; bits != 0; bits &= bits - 1) {
     const LiftCombination& lc = kLift[std::countr_zero(bits)];
     const float va = v[lc.axis];
@@ -424,58 +474,82 @@ void GAircraft::liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDrag
                                                                        s.*lc.own, lc.defaultValue);
     const float absA = std::fabs(va);
     const float A = area[lc.axis];
-    lift += absA * speedPower(absA, e) * A * C * klift * g * flow[lc.axis].laminar;
+    lift += absA * speedPower(absA, e) * A * C * a.klift * g * flow[lc.axis].laminar;
     count(lc.axis, A);
   }
   L = axis[1] * lift;
+}
 
-  float dragLength = magnitude(D);
-  float liftLength = std::fabs(lift);
-  max_magnitude_running = std::max({max_magnitude_running, dragLength, liftLength});
-
-  if (simulationForcesActive && globalApplyForceVectors && kineticsFiltersEnabled) {
-    const float mass = rigidbody_->mass;
-    const float dragLimit = mass * kineticsDragForceByMassUnitLimit / k;
+// The running maximum, then each force limited to its share per unit of mass.
+void GAircraft::LiftnDragElement::limitForces() {
+  const float dragLength = magnitude(D);
+  const float liftLength = std::fabs(lift);
+  a.max_magnitude_running = std::max({a.max_magnitude_running, dragLength, liftLength});
+  if (a.simulationForcesActive && a.globalApplyForceVectors && a.kineticsFiltersEnabled) {
+    const float mass = a.rigidbody_->mass;
+    const float dragLimit = mass * a.kineticsDragForceByMassUnitLimit / step.k;
     if (dragLength > dragLimit) D *= dragLimit / dragLength;
-    const float liftLimit = mass * kineticsLiftForceByMassUnitLimit / k;
+    const float liftLimit = mass * a.kineticsLiftForceByMassUnitLimit / step.k;
     if (liftLength > liftLimit) L *= liftLimit / liftLength;
   }
+}
 
-  if (globalRenderForceVectors && s.lineRenderer) {
-    LineRenderer& line = *s.lineRenderer;
-    if (line.material != tmp_lineRenderer_material) line.material = tmp_lineRenderer_material;
-    if (line.positionCount() != 2) line.setPositionCount(2);
-    line.startWidth = 0.1f * k;
-    line.endWidth = 0.0f;
-    line.points[0] = P;
-    line.points[1] = P + (D + L) / max_magnitude * 3.0f;
-  }
+void GAircraft::LiftnDragElement::drawForceLine() {
+  if (!a.globalRenderForceVectors || !s.lineRenderer) return;
+  LineRenderer& line = *s.lineRenderer;
+  if (line.material != a.tmp_lineRenderer_material) line.material = a.tmp_lineRenderer_material;
+  if (line.positionCount() != 2) line.setPositionCount(2);
+  line.startWidth = 0.1f * step.k;
+  line.endWidth = 0.0f;
+  line.points[0] = P;
+  line.points[1] = P + (D + L) / a.max_magnitude * 3.0f;
+}
 
+// The position for the next step and the filtered forces.
+void GAircraft::LiftnDragElement::store() {
   s.lastPosition = P;
-  const float dragWeight = kineticsDragFilter * k;
-  const float liftWeight = kineticsLiftFilter * k;
+  const float dragWeight = a.kineticsDragFilter * step.k;
+  const float liftWeight = a.kineticsLiftFilter * step.k;
   s.drag = s.drag * (1.0f - dragWeight) + D * dragWeight;
   s.lift = s.lift * (1.0f - liftWeight) + L * liftWeight;
+}
 
-  if (s.surfaceDebug && globalDebugMore) {
-    std::string flags;
-    for (int f = 0; f < 6; ++f) flags += (dragUsed >> f) & 1u ? '1' : '0';
-    flags += '-';
-    for (int i = 0; i < 12; ++i) flags += (liftUsed >> i) & 1u ? '1' : '0';
-    std::string line = "surf name(";
-    line += n.name();
-    line += ") flags(";
-    line += flags;
-    line += ") speed";
-    appendVec(line, Vec3(v[0], v[1], v[2]));
-    line += " turbulence";
-    appendVec(line, Vec3(flow[0].laminar, flow[1].laminar, flow[2].laminar));
-    line += " drag-n-lift";
-    appendVec(line, D);
-    line += " shape-lift";
-    appendVec(line, L);
-    Log::info(line);
-  }
+void GAircraft::LiftnDragElement::debugLine() const {
+  if (!s.surfaceDebug || !a.globalDebugMore) return;
+  std::string flags;
+  for (int f = 0; f < 6; ++f) flags += (dragUsed >> f) & 1u ? '1' : '0';
+  flags += '-';
+  for (int i = 0; i < 12; ++i) flags += (liftUsed >> i) & 1u ? '1' : '0';
+  std::string line = "surf name(";
+  line += n.name();
+  line += ") flags(";
+  line += flags;
+  line += ") speed";
+  appendVec(line, Vec3(v[0], v[1], v[2]));
+  line += " turbulence";
+  appendVec(line, Vec3(flow[0].laminar, flow[1].laminar, flow[2].laminar));
+  line += " drag-n-lift";
+  appendVec(line, D);
+  line += " shape-lift";
+  appendVec(line, L);
+  Log::info(line);
+}
+
+void GAircraft::liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDragStep& step) {
+  LiftnDragElement el(*this, s, n, step);
+  if (step.teleport) s.lastPosition = el.P;
+  el.propellerWash();
+  el.airVelocity();
+  el.groundEffect();
+  el.localComponents();
+  el.laminarAnalysis();
+  el.enableFaces();
+  el.faceDrag();
+  el.faceLift();
+  el.limitForces();
+  el.drawForceLine();
+  el.store();
+  el.debugLine();
 }
 
 void GAircraft::liftnDragOfElement2ndPass(const GSurfaceSettings& s, const Node& n) {
