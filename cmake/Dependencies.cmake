@@ -5,7 +5,6 @@ find_package(Threads REQUIRED)
 # Bullet in double precision: btScalar is double, BT_USE_DOUBLE_PRECISION comes with the flags.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet-float64)
 find_package(SQLite3 REQUIRED)
-find_package(CURL REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(fmt REQUIRED)

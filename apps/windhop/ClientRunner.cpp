@@ -5,8 +5,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/gl/Client.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

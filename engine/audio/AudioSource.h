@@ -50,7 +50,8 @@ class AudioSource : public Component {
   std::string lastOneShot_;
 };
 
-/// Where the ears are (put on the active camera). Master volume of all sources.
+/// Where the ears are: the sound backend places its listener on this node (the
+/// camera's node carries one). Master volume of all sources.
 class AudioListener : public Component {
  public:
   static float masterVolume;  ///< 0..1

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -18,14 +19,14 @@ void Component::setEnabled(bool e) {
   Engine* eng = engine();
   if (!eng || !node_ || !node_->scene() || !node_->scene()->isLive() || !node_->activeInHierarchy()) return;
   if (e)
-    eng->enableComponent(*this);
+    EngineInternal::of(*eng).enableComponent(*this);
   else
-    eng->disableComponent(*this);
+    EngineInternal::of(*eng).disableComponent(*this);
 }
 
 void Component::destroy(Component* c) {
   if (!c || c->destroyed_) return;
-  if (Engine* e = c->engine()) e->destroyLater(c);
+  if (Engine* e = c->engine()) EngineInternal::of(*e).destroyLater(c);
 }
 
 
@@ -37,36 +38,39 @@ RoutineHandle Component::startRoutine(Routine routine) {
                  "\" is inactive");
     return {};
   }
-  return e->startRoutine(this, std::move(routine));
+  return EngineInternal::of(*e).startRoutine(this, std::move(routine));
 }
 
 void Component::stopRoutine(RoutineHandle h) {
-  if (Engine* e = engine()) e->stopRoutine(h);
+  if (Engine* e = engine()) EngineInternal::of(*e).stopRoutine(h);
 }
 
 void Component::stopAllRoutines() {
-  if (Engine* e = engine()) e->stopRoutines(this);
+  if (Engine* e = engine()) EngineInternal::of(*e).stopRoutines(this);
 }
 
 void Component::invoke(std::string name, float delay, std::function<void()> fn, bool realTime) {
-  if (Engine* e = engine()) e->addDelayedCall(this, std::move(name), delay, 0, realTime, std::move(fn));
+  if (Engine* e = engine())
+    EngineInternal::of(*e).addDelayedCall(this, std::move(name), delay, 0, realTime, std::move(fn));
 }
 
 void Component::invokeRepeating(std::string name, float delay, float rate, std::function<void()> fn) {
-  if (Engine* e = engine()) e->addDelayedCall(this, std::move(name), delay, rate > 0 ? rate : 1e-6, false, std::move(fn));
+  if (Engine* e = engine())
+    EngineInternal::of(*e).addDelayedCall(this, std::move(name), delay, rate > 0 ? rate : 1e-6, false,
+                                          std::move(fn));
 }
 
 void Component::cancelInvoke(std::string_view name) {
-  if (Engine* e = engine()) e->cancelDelayedCalls(this, name, false);
+  if (Engine* e = engine()) EngineInternal::of(*e).cancelDelayedCalls(this, name, false);
 }
 
 void Component::cancelInvoke() {
-  if (Engine* e = engine()) e->cancelDelayedCalls(this, {}, true);
+  if (Engine* e = engine()) EngineInternal::of(*e).cancelDelayedCalls(this, {}, true);
 }
 
 bool Component::isInvoking(std::string_view name) const {
   Engine* e = engine();
-  return e && e->hasDelayedCall(this, name);
+  return e && EngineInternal::of(*e).hasDelayedCall(this, name);
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -83,7 +87,7 @@ Routine::promise_type::Suspend Routine::promise_type::await_transform(Routine&& 
   wait = {};
   wait.kind = RoutineWait::Kind::Child;
   Engine* e = Engine::current();
-  wait.child = e ? e->startChildRoutine(std::move(child)) : 0;
+  wait.child = e ? EngineInternal::of(*e).startChildRoutine(std::move(child)) : 0;
   return {};
 }
 

@@ -91,6 +91,7 @@ class Component {
  private:
   friend class Node;
   friend class Engine;
+  friend class EngineInternal;
   friend class ComponentType;
   template <typename T>
   friend ComponentType& registerComponent(std::string name);
@@ -102,7 +103,7 @@ class Component {
   bool started_ = false;
   bool live_ = false;  ///< onEnable has run and onDisable has not
   bool destroyed_ = false;
-  int listSlot_[3] = {-1, -1, -1};  ///< index in the engine's update lists
+  int listSlot_[3] = {-1, -1, -1};  ///< index in each per-frame list (FrameList order), -1 when off it
 };
 
 }  // namespace wh

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -11,6 +12,12 @@
 namespace wh {
 namespace {
 thread_local Engine* g_current = nullptr;
+}  // namespace
+
+template <typename F>
+void Engine::forEachNode(F&& f, bool includeInactive) {
+  for (Scene* s : loadedScenes())
+    for (auto& r : s->roots()) r->forEachInSubtree(f, includeInactive);
 }
 
 Engine* Engine::current() { return g_current; }
@@ -18,7 +25,8 @@ Engine* Engine::current() { return g_current; }
 Engine::Engine()
     : input_(std::make_unique<Input>()),
       persistent_(std::make_unique<Scene>(this, "DontDestroyOnLoad")),
-      activeScene_(std::make_unique<Scene>(this, "Untitled")) {
+      activeScene_(std::make_unique<Scene>(this, "Untitled")),
+      internal_(std::make_unique<EngineInternal>(*this)) {
   previous_ = g_current;
   g_current = this;
   persistent_->live_ = true;
@@ -28,6 +36,19 @@ Engine::Engine()
 
 Engine::~Engine() {
   g_current = this;
+  internal_->shutdown();
+  g_current = previous_;
+}
+
+EngineInternal::EngineInternal(Engine& engine)
+    : engine_(engine),
+      time_(engine.time_),
+      input_(engine.input_),
+      sceneManager_(engine.sceneManager_),
+      persistent_(engine.persistent_),
+      activeScene_(engine.activeScene_) {}
+
+void EngineInternal::shutdown() {
   for (Scene* s : {activeScene_.get(), persistent_.get()}) {
     while (!s->roots_.empty()) destroyNow(s->roots_.back().get());
   }
@@ -37,10 +58,21 @@ Engine::~Engine() {
   delayed_.clear();
   systemOrder_.clear();
   systems_.clear();
-  g_current = previous_;
 }
 
-void Engine::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
+EngineSystem* Engine::systemOf(std::type_index t) { return internal_->systemOf(t); }
+void Engine::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) { internal_->addSystem(t, std::move(s)); }
+void Engine::frame(float realDeltaSeconds) { internal_->frame(realDeltaSeconds); }
+void Engine::setActiveScene(std::unique_ptr<Scene> scene) { internal_->setActiveScene(std::move(scene)); }
+std::unique_ptr<Node> Engine::cloneDetached(const Node& original) { return internal_->cloneDetached(original); }
+Node* Engine::instantiate(const Node& original, Node* parent) { return internal_->instantiate(original, parent); }
+
+EngineSystem* EngineInternal::systemOf(std::type_index t) {
+  auto it = systems_.find(t);
+  return it == systems_.end() ? nullptr : it->second.get();
+}
+
+void EngineInternal::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
   systemOrder_.push_back(s.get());
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
@@ -51,7 +83,7 @@ std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), persist
 
 // --- frame loop -----------------------------------------------------------------
 
-void Engine::frame(float realDeltaSeconds) {
+void EngineInternal::frame(float realDeltaSeconds) {
   inFrame_ = true;
   Time& t = time_;
   ++t.frameCount;
@@ -72,25 +104,25 @@ void Engine::frame(float realDeltaSeconds) {
   t.time = gameTime_;
   t.deltaTime = dt;
   runStarts();
-  runList(0);
+  runList(FrameList::Update);
   tickRoutines(false);
   tickDelayedCalls();
-  runList(2);
+  runList(FrameList::LateUpdate);
   for (EngineSystem* s : systemOrder_) s->afterFrame();
-  onFrameEnd();
+  engine_.onFrameEnd();
   inFrame_ = false;
   flushEndOfFrame();
   input_->beginFrame();
 }
 
-void Engine::doFixedStep() {
+void EngineInternal::doFixedStep() {
   Time& t = time_;
   t.inFixedStep = true;
   t.deltaTime = t.fixedDeltaTime;
   t.time = t.fixedTime;
   ++t.fixedStepCount;
   runStarts();
-  runList(1);
+  runList(FrameList::FixedUpdate);
   for (EngineSystem* s : systemOrder_) s->physicsStep(t.fixedDeltaTime);
   tickRoutines(true);
   t.inFixedStep = false;
@@ -112,7 +144,7 @@ void Engine::stepFixed(int n) {
   }
 }
 
-void Engine::runStarts() {
+void EngineInternal::runStarts() {
   while (!pendingStart_.empty()) {
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
@@ -124,30 +156,31 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runList(int which) {
-  auto& list = lists_[which];
-  ++listIteration_[which];
+void EngineInternal::runList(FrameList which) {
+  const int index = static_cast<int>(which);
+  auto& list = lists_[index];
+  ++listIteration_[index];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c || !c->started_) continue;
     switch (which) {
-      case 0: c->update(); break;
-      case 1: c->fixedUpdate(); break;
-      default: c->lateUpdate(); break;
+      case FrameList::Update: c->update(); break;
+      case FrameList::FixedUpdate: c->fixedUpdate(); break;
+      case FrameList::LateUpdate: c->lateUpdate(); break;
     }
   }
-  if (--listIteration_[which] == 0) compactList(which);
+  if (--listIteration_[index] == 0) compactList(index);
 }
 
-void Engine::compactList(int which) {
+void EngineInternal::compactList(int which) {
   auto& list = lists_[which];
   if (std::find(list.begin(), list.end(), nullptr) == list.end()) return;
   std::erase(list, nullptr);
   for (std::size_t i = 0; i < list.size(); ++i) list[i]->listSlot_[which] = static_cast<int>(i);
 }
 
-void Engine::removeFromLists(Component& c) {
+void EngineInternal::removeFromLists(Component& c) {
   for (int i = 0; i < 3; ++i) {
     if (c.listSlot_[i] >= 0) {
       lists_[i][static_cast<std::size_t>(c.listSlot_[i])] = nullptr;
@@ -159,7 +192,7 @@ void Engine::removeFromLists(Component& c) {
 
 // --- component lifecycle ---------------------------------------------------------
 
-void Engine::componentAttached(Component& c) {
+void EngineInternal::componentAttached(Component& c) {
   if (!c.node_ || !c.node_->activeInHierarchy()) return;
   if (!c.awakened_) {
     c.awakened_ = true;
@@ -168,7 +201,7 @@ void Engine::componentAttached(Component& c) {
   if (c.enabled_ && !c.destroyed_ && c.node_->activeInHierarchy()) enableComponent(c);
 }
 
-void Engine::enableComponent(Component& c) {
+void EngineInternal::enableComponent(Component& c) {
   if (c.live_ || c.destroyed_) return;
   c.live_ = true;
   static constexpr unsigned masks[3] = {Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate};
@@ -182,7 +215,7 @@ void Engine::enableComponent(Component& c) {
   c.onEnable();
 }
 
-void Engine::disableComponent(Component& c) {
+void EngineInternal::disableComponent(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
   removeFromLists(c);
@@ -191,32 +224,32 @@ void Engine::disableComponent(Component& c) {
   c.onDisable();
 }
 
-void Engine::activateSubtree(Node& node) {
+void EngineInternal::activateSubtree(Node& node) {
   std::vector<Component*> comps;
   node.collectComponents(comps, false);
   for (Component* c : comps) componentAttached(*c);
 }
 
-void Engine::deactivateSubtree(Node& node) {
+void EngineInternal::deactivateSubtree(Node& node) {
   std::vector<Component*> comps;
   node.collectComponents(comps, false);
   for (Component* c : comps) disableComponent(*c);
 }
 
-void Engine::destroyLater(Node* node) {
+void EngineInternal::destroyLater(Node* node) {
   if (!node || node->destroyed_) return;
   node->destroyed_ = true;
   destroyNodes_.push_back(node);
   if (!inFrame_ && node->scene_ && !node->scene_->isLive()) flushEndOfFrame();
 }
 
-void Engine::destroyLater(Component* c) {
+void EngineInternal::destroyLater(Component* c) {
   if (!c || c->destroyed_) return;
   c->destroyed_ = true;
   destroyComponents_.push_back(c);
 }
 
-void Engine::destroyNow(Node* node) {
+void EngineInternal::destroyNow(Node* node) {
   std::vector<Component*> comps;
   node->collectComponents(comps, true);
   for (Component* c : comps) disableComponent(*c);
@@ -235,7 +268,7 @@ void Engine::destroyNow(Node* node) {
   }
 }
 
-void Engine::flushEndOfFrame() {
+void EngineInternal::flushEndOfFrame() {
   while (!destroyComponents_.empty() || !destroyNodes_.empty()) {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
@@ -263,13 +296,13 @@ void Engine::flushEndOfFrame() {
 
 // --- routines -------------------------------------------------------------------
 
-Engine::RoutineEntry* Engine::findRoutine(std::uint64_t id) {
+EngineInternal::RoutineEntry* EngineInternal::findRoutine(std::uint64_t id) {
   for (auto& r : routines_)
     if (r->id == id) return r.get();
   return nullptr;
 }
 
-RoutineHandle Engine::startRoutine(Component* owner, Routine r) {
+RoutineHandle EngineInternal::startRoutine(Component* owner, Routine r) {
   if (!r.valid()) return {};
   auto e = std::make_unique<RoutineEntry>();
   e->id = ++nextRoutineId_;
@@ -282,7 +315,7 @@ RoutineHandle Engine::startRoutine(Component* owner, Routine r) {
   return {raw->id};
 }
 
-std::uint64_t Engine::startChildRoutine(Routine r) {
+std::uint64_t EngineInternal::startChildRoutine(Routine r) {
   RoutineEntry* parent = findRoutine(runningRoutine_);
   if (!parent || !r.valid()) return 0;
   auto e = std::make_unique<RoutineEntry>();
@@ -296,7 +329,7 @@ std::uint64_t Engine::startChildRoutine(Routine r) {
   return raw->id;
 }
 
-void Engine::resumeRoutine(RoutineEntry& e) {
+void EngineInternal::resumeRoutine(RoutineEntry& e) {
   std::uint64_t previous = runningRoutine_;
   runningRoutine_ = e.id;
   ++routineTickDepth_;
@@ -316,7 +349,7 @@ void Engine::resumeRoutine(RoutineEntry& e) {
   if (w.kind == RoutineWait::Kind::Frames) w.frames = static_cast<int>(time_.frameCount) + std::max(1, w.frames);
 }
 
-void Engine::finishRoutine(RoutineEntry& e) {
+void EngineInternal::finishRoutine(RoutineEntry& e) {
   e.done = true;
   if (e.handle && routineTickDepth_ == 0) {
     e.handle.destroy();
@@ -333,7 +366,7 @@ void Engine::finishRoutine(RoutineEntry& e) {
     }
 }
 
-bool Engine::due(RoutineEntry& e, bool fixedPhase) {
+bool EngineInternal::due(RoutineEntry& e, bool fixedPhase) {
   RoutineWait& w = e.handle.promise().wait;
   using K = RoutineWait::Kind;
   if (w.kind == K::FixedStep) return fixedPhase;
@@ -353,7 +386,7 @@ bool Engine::due(RoutineEntry& e, bool fixedPhase) {
   }
 }
 
-void Engine::tickRoutines(bool fixedPhase) {
+void EngineInternal::tickRoutines(bool fixedPhase) {
   ++routineTickDepth_;
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     RoutineEntry* e = routines_[i].get();
@@ -375,7 +408,7 @@ void Engine::tickRoutines(bool fixedPhase) {
   }
 }
 
-void Engine::stopRoutine(RoutineHandle h) {
+void EngineInternal::stopRoutine(RoutineHandle h) {
   if (RoutineEntry* e = findRoutine(h.id)) {
     if (e->id == runningRoutine_ || routineTickDepth_ > 0) {
       e->done = true;
@@ -387,7 +420,7 @@ void Engine::stopRoutine(RoutineHandle h) {
   }
 }
 
-void Engine::stopRoutines(Component* owner) {
+void EngineInternal::stopRoutines(Component* owner) {
   for (auto& r : routines_)
     if (!r->done && r->owner == owner) finishRoutine(*r);
   if (routineTickDepth_ == 0) std::erase_if(routines_, [](auto& r) { return r->done && !r->handle; });
@@ -395,24 +428,24 @@ void Engine::stopRoutines(Component* owner) {
 
 // --- delayed calls ---------------------------------------------------------------
 
-void Engine::addDelayedCall(Component* owner, std::string name, double delay, double rate, bool realTime,
+void EngineInternal::addDelayedCall(Component* owner, std::string name, double delay, double rate, bool realTime,
                             std::function<void()> fn) {
   double now = realTime ? time_.realtimeSinceStartup : gameTime_;
   delayed_.push_back({owner, std::move(name), now + std::max(0.0, delay), rate, realTime, std::move(fn)});
 }
 
-void Engine::cancelDelayedCalls(Component* owner, std::string_view name, bool all) {
+void EngineInternal::cancelDelayedCalls(Component* owner, std::string_view name, bool all) {
   for (auto& d : delayed_)
     if (d.owner == owner && (all || d.name == name)) d.cancelled = true;
 }
 
-bool Engine::hasDelayedCall(const Component* owner, std::string_view name) const {
+bool EngineInternal::hasDelayedCall(const Component* owner, std::string_view name) const {
   for (auto& d : delayed_)
     if (!d.cancelled && d.owner == owner && (name.empty() || d.name == name)) return true;
   return false;
 }
 
-void Engine::tickDelayedCalls() {
+void EngineInternal::tickDelayedCalls() {
   for (std::size_t i = 0; i < delayed_.size(); ++i) {
     double now = delayed_[i].realTime ? time_.realtimeSinceStartup : gameTime_;
     if (delayed_[i].cancelled || now + 1e-9 < delayed_[i].due) continue;
@@ -428,11 +461,11 @@ void Engine::tickDelayedCalls() {
 
 // --- scenes and look-ups ---------------------------------------------------------
 
-void Engine::setActiveScene(std::unique_ptr<Scene> scene) {
+void EngineInternal::setActiveScene(std::unique_ptr<Scene> scene) {
   Scene* old = activeScene_.get();
   while (!old->roots_.empty()) destroyNow(old->roots_.back().get());
   activeScene_ = std::move(scene);
-  activeScene_->engine_ = this;
+  activeScene_->engine_ = &engine_;
   time_.timeScale = 1.0f;
   activeScene_->live_ = true;
   // Roots may be added while earlier ones wake up: walk by index.
@@ -480,7 +513,7 @@ std::vector<Node*> Engine::findAllWithTag(std::string_view tag) {
   return out;
 }
 
-void Engine::cloneInto(const Node& from, Node& to, CloneMap& map,
+void EngineInternal::cloneInto(const Node& from, Node& to, CloneMap& map,
                        std::vector<std::pair<const Component*, Component*>>& pairs) {
   map.nodes[&from] = &to;
   to.setTag(from.tag());
@@ -507,7 +540,7 @@ void Engine::cloneInto(const Node& from, Node& to, CloneMap& map,
   }
 }
 
-std::unique_ptr<Node> Engine::cloneDetached(const Node& original) {
+std::unique_ptr<Node> EngineInternal::cloneDetached(const Node& original) {
   auto root = std::make_unique<Node>(original.name());
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
@@ -518,7 +551,7 @@ std::unique_ptr<Node> Engine::cloneDetached(const Node& original) {
   return root;
 }
 
-Node* Engine::instantiate(const Node& original, Node* parent) {
+Node* EngineInternal::instantiate(const Node& original, Node* parent) {
   auto root = cloneDetached(original);
   Node* raw = root.get();
   if (!parent) {

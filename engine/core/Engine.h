@@ -20,20 +20,17 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace wh {
 
-class Component;
+class EngineInternal;
 class Input;
 class SceneManager;
-struct CloneMap;
 
 /// A part of the engine that joins the frame loop (physics, audio, renderer).
 class EngineSystem {
@@ -64,19 +61,15 @@ class Engine {
   /// The system of type T, created on first use.
   template <typename T>
   T& system() {
-    auto it = systems_.find(typeid(T));
-    if (it == systems_.end()) {
-      auto s = std::make_unique<T>(*this);
-      T* raw = s.get();
-      addSystem(typeid(T), std::move(s));
-      return *raw;
-    }
-    return static_cast<T&>(*it->second);
+    if (EngineSystem* s = systemOf(typeid(T))) return static_cast<T&>(*s);
+    auto s = std::make_unique<T>(*this);
+    T* raw = s.get();
+    addSystem(typeid(T), std::move(s));
+    return *raw;
   }
   template <typename T>
   T* findSystem() {
-    auto it = systems_.find(typeid(T));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    return static_cast<T*>(systemOf(typeid(T)));
   }
 
   /// Runs one frame of `realDeltaSeconds` of real time.
@@ -110,93 +103,25 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   Event<> onFrameEnd;
 
-  // --- used by Node and Component
-  void destroyLater(Node* node);
-  void destroyLater(Component* c);
-  void activateSubtree(Node& node);
-  void deactivateSubtree(Node& node);
-  void enableComponent(Component& c);
-  void disableComponent(Component& c);
-  void componentAttached(Component& c);
-  RoutineHandle startRoutine(Component* owner, Routine r);
-  void stopRoutine(RoutineHandle h);
-  void stopRoutines(Component* owner);
-  void addDelayedCall(Component* owner, std::string name, double delay, double rate, bool realTime,
-                      std::function<void()> fn);
-  void cancelDelayedCalls(Component* owner, std::string_view name, bool all);
-  bool hasDelayedCall(const Component* owner, std::string_view name) const;
-  /// Starts a nested routine for the routine that is running now.
-  std::uint64_t startChildRoutine(Routine r);
-  /// Runs end-of-frame work now (destruction, scene change); used outside frames.
-  void flushEndOfFrame();
+  // Nodes, components and scenes report their changes through the engine's
+  // internal side (engine/core/EngineInternal.h), not through this class.
 
  private:
-  struct RoutineEntry {
-    std::uint64_t id;
-    std::uint64_t parent;  ///< routine awaiting this one, 0 for none
-    Component* owner;
-    Routine::Handle handle;
-    std::int64_t suspendFrame = 0;
-    bool armed = false;
-    bool done = false;
-  };
-  struct DelayedCall {
-    Component* owner;
-    std::string name;
-    double due;
-    double rate;  ///< 0 for a single call
-    bool realTime;
-    std::function<void()> fn;
-    bool cancelled = false;
-  };
-
+  friend class EngineInternal;
+  EngineSystem* systemOf(std::type_index t);
   void addSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
-  void runStarts();
-  void runList(int which);
-  void compactList(int which);
-  void removeFromLists(Component& c);
-  void resumeRoutine(RoutineEntry& e);
-  bool due(RoutineEntry& e, bool fixedPhase);
-  RoutineEntry* findRoutine(std::uint64_t id);
-  void finishRoutine(RoutineEntry& e);
-  void cloneInto(const Node& from, Node& to, CloneMap& map,
-                 std::vector<std::pair<const Component*, Component*>>& pairs);
-  void tickRoutines(bool fixedPhase);
-  void tickDelayedCalls();
-  void doFixedStep();
-  void destroyNow(Node* node);
   template <typename F>
-  void forEachNode(F&& f, bool includeInactive);
+  void forEachNode(F&& f, bool includeInactive);  // defined where it is used, in Engine.cpp
 
   Time time_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<SceneManager> sceneManager_;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> activeScene_;
-  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-  std::vector<EngineSystem*> systemOrder_;
-  std::vector<Component*> lists_[3];
-  int listIteration_[3] = {0, 0, 0};
-  std::vector<Component*> pendingStart_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  int routineTickDepth_ = 0;
-  double gameTime_ = 0;
-  std::uint64_t nextRoutineId_ = 0;
-  std::uint64_t runningRoutine_ = 0;
-  std::vector<DelayedCall> delayed_;
-  std::vector<Node*> destroyNodes_;
-  std::vector<Component*> destroyComponents_;
-  bool inFrame_ = false;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
-  friend class SceneManager;
+  std::unique_ptr<EngineInternal> internal_;  ///< last: it goes first, while the scenes still exist
 };
-
-template <typename F>
-void Engine::forEachNode(F&& f, bool includeInactive) {
-  for (Scene* s : loadedScenes())
-    for (auto& r : s->roots()) r->forEachInSubtree(f, includeInactive);
-}
 
 template <typename T>
 T* Engine::findObjectOfType(bool includeInactive) {

@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -88,9 +89,9 @@ void Node::setParent(Node* newParent, bool keepWorldPose) {
     if (e && scene_ && scene_->isLive()) {
       if (nowActive) {
         updateActiveInHierarchy(parentActive);
-        e->activateSubtree(*this);
+        EngineInternal::of(*e).activateSubtree(*this);
       } else {
-        e->deactivateSubtree(*this);
+        EngineInternal::of(*e).deactivateSubtree(*this);
         updateActiveInHierarchy(parentActive);
       }
     } else {
@@ -150,12 +151,12 @@ void Node::setActive(bool active) {
   bool live = e && scene_ && scene_->isLive();
   if (active) {
     updateActiveInHierarchy(parentActive);
-    if (live) e->activateSubtree(*this);
+    if (live) EngineInternal::of(*e).activateSubtree(*this);
   } else {
     // Components see onDisable while the node still reads as active in the hierarchy
     // of its parent; afterwards the whole subtree reads inactive.
     activeInHierarchy_ = true;
-    if (live) e->deactivateSubtree(*this);
+    if (live) EngineInternal::of(*e).deactivateSubtree(*this);
     updateActiveInHierarchy(parentActive);
   }
 }
@@ -245,7 +246,7 @@ Component* Node::attach(std::unique_ptr<Component> c, unsigned callMask) {
   raw->callMask_ = callMask;
   components_.push_back(std::move(c));
   Engine* e = engine();
-  if (e && scene_ && scene_->isLive()) e->componentAttached(*raw);
+  if (e && scene_ && scene_->isLive()) EngineInternal::of(*e).componentAttached(*raw);
   return raw;
 }
 
@@ -261,7 +262,7 @@ void Node::destroy(Node* node) {
   if (!node || node->destroyed_) return;
   Engine* e = node->engine();
   if (e && node->scene_) {
-    e->destroyLater(node);
+    EngineInternal::of(*e).destroyLater(node);
   } else {
     node->destroyed_ = true;
     if (node->parent_) {

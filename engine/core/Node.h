@@ -129,6 +129,7 @@ class Node {
  private:
   friend class Scene;
   friend class Engine;
+  friend class EngineInternal;
   friend class Component;
   void markDirty();
   void updateActiveInHierarchy(bool parentActive);

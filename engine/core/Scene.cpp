@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ Node* Scene::adopt(std::unique_ptr<Node> node) {
   raw->setSceneRecursive(this);
   raw->updateActiveInHierarchy(true);
   roots_.push_back(std::move(node));
-  if (live_ && engine_ && raw->activeInHierarchy()) engine_->activateSubtree(*raw);
+  if (live_ && engine_ && raw->activeInHierarchy()) EngineInternal::of(*engine_).activateSubtree(*raw);
   return raw;
 }
 

@@ -35,6 +35,7 @@ class Scene {
 
  private:
   friend class Engine;
+  friend class EngineInternal;
   friend class Node;
   Engine* engine_;
   std::string name_;

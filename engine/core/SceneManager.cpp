@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 
@@ -83,7 +84,7 @@ bool SceneManager::loadScene(int index) {
     return false;
   }
   pending_ = index;
-  if (!engine_.inFrame_) applyPending();
+  if (!EngineInternal::of(engine_).inFrame()) applyPending();
   return true;
 }
 

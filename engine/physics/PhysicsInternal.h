@@ -81,6 +81,10 @@ struct Shape : Object {
   bool inWorld = false;
 };
 
+inline bool isTriggerObject(const Object* o) {
+  return o->kind == Object::Kind::Shape && static_cast<const Shape*>(o)->params.trigger;
+}
+
 struct Body : Object {
   Body() : Object(Kind::Body) {}
   Rigidbody* rb = nullptr;

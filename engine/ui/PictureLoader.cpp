@@ -2,29 +2,12 @@
 
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Log.h"
+#include "engine/platform/image/PictureDecoder.h"
 
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace wh {
 
@@ -40,27 +23,17 @@ void setError(std::string* error, std::string text) {
 
 PictureRef PictureLoader::fromBytes(const std::uint8_t* data, std::size_t size, const std::string& source,
                                     std::string* error) {
-  if (!data || size == 0) {
-    setError(error, source + ": no picture data");
-    return nullptr;
-  }
-  if (size > static_cast<std::size_t>(INT32_MAX)) {
-    setError(error, source + ": picture data too large");
-    return nullptr;
-  }
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-  if (!pixels) {
-    setError(error, source + ": cannot decode picture (" + std::string(stbi_failure_reason()) + ")");
+  DecodedPicture decoded;
+  if (std::string reason = decodePicture(data, size, decoded); !reason.empty()) {
+    setError(error, source + ": " + reason);
     return nullptr;
   }
   auto pic = std::make_shared<Picture>();
   pic->id = Picture::nextId();
-  pic->width = w;
-  pic->height = h;
-  pic->pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  pic->width = decoded.width;
+  pic->height = decoded.height;
+  pic->pixels = std::move(decoded.rgba);
   pic->source = source;
-  stbi_image_free(pixels);
   return pic;
 }
 

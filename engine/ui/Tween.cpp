@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineInternal.h"
 #include "engine/core/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -117,7 +118,7 @@ bool Tween::isComplete() const { return state_ && state_->complete; }
 void Tween::stop() {
   if (!state_ || !state_->playing) return;
   state_->playing = false;
-  if (state_->engine && state_->routine) state_->engine->stopRoutine(state_->routine);
+  if (state_->engine && state_->routine) EngineInternal::of(*state_->engine).stopRoutine(state_->routine);
 }
 
 float Tween::progress() const {

@@ -4,10 +4,11 @@
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/render/Camera.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,12 +25,52 @@ void alVec(const Vec3& v, float out[3]) {
   out[2] = -v.z;
 }
 
+// While OpenAL Soft looks for a device, ALSA prints its configuration errors
+// straight to stderr and OpenAL Soft logs each backend that fails: on a machine
+// without a sound card that is a screen of lines before we can say that we run
+// silent. The probe runs with both quiet; ALSA's own handler comes back after
+// it, and a log level the user set is kept.
+class QuietDeviceProbe {
+ public:
+  QuietDeviceProbe() {
+    if (!std::getenv("ALSOFT_LOGLEVEL")) {
+      setenv("ALSOFT_LOGLEVEL", "0", 1);
+      setLogLevel_ = true;
+    }
+    // The same library OpenAL Soft loads for its ALSA backend; absent on a
+    // machine without ALSA, and then there is nothing to silence.
+    alsa_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(alsa_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&silent);
+  }
+  ~QuietDeviceProbe() {
+    if (setHandler_) setHandler_(nullptr);  // null restores ALSA's default handler
+    if (alsa_) dlclose(alsa_);
+    if (setLogLevel_) unsetenv("ALSOFT_LOGLEVEL");
+  }
+  QuietDeviceProbe(const QuietDeviceProbe&) = delete;
+  QuietDeviceProbe& operator=(const QuietDeviceProbe&) = delete;
+
+ private:
+  using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+  using SetHandler = int (*)(Handler);
+  static void silent(const char*, int, const char*, int, const char*, ...) {}
+
+  void* alsa_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+  bool setLogLevel_ = false;
+};
+
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
   const char* off = std::getenv("WINDHOP_NO_AUDIO");
   if (off && *off && std::string(off) != "0") return;
-  ALCdevice* dev = alcOpenDevice(nullptr);
+  ALCdevice* dev = nullptr;
+  {
+    QuietDeviceProbe quiet;
+    dev = alcOpenDevice(nullptr);
+  }
   if (!dev) {
     Log::info("audio: no sound device; running silent");
     return;
@@ -107,12 +148,6 @@ int AudioSystem::playingVoices() const {
 void AudioSystem::placeListener() {
   Node* ears = nullptr;
   if (auto* l = engine_.findObjectOfType<AudioListener>(); l && l->isActiveAndEnabled()) ears = l->node();
-  if (!ears)
-    for (Camera* c : engine_.findObjectsOfType<Camera>())
-      if (c->isActiveAndEnabled() && c->targetTexture.empty()) {
-        ears = c->node();
-        break;
-      }
   float pos[3] = {0, 0, 0}, orient[6] = {0, 0, -1, 0, 1, 0};
   if (ears) {
     alVec(ears->position(), pos);

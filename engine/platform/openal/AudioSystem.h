@@ -4,7 +4,8 @@
 // voice whenever playVersion moves on), loop, pitch, volume × master volume,
 // mute, delayed play (silent until the delay has run out), one-shots (on a
 // small pool of extra voices) and, for spatialBlend > 0.5, the node's position.
-// The listener sits on the AudioListener's node, else on the first active camera.
+// The listener sits on the active AudioListener's node (the camera's node carries
+// one), else at the origin looking along +Z.
 //
 // Clips are loaded once per name (content-relative, WAV or Ogg Vorbis); a
 // source whose clipLength is 0 gets the clip's length, so its own clock

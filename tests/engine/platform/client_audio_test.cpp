@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace wh;
 
@@ -137,6 +139,29 @@ TEST_F(AudioBackend, SilentBackendKeepsTheSourcesState) {
   for (int i = 0; i < 60 && src->isPlaying(); ++i) engine.frame(0.02f);
   EXPECT_FALSE(src->isPlaying()) << "a non-looping clip stops after its length";
   EXPECT_EQ(audio.playingVoices(), 0);
+}
+
+// Without a sound card, ALSA and OpenAL Soft would print a page of errors while
+// the device is looked for; the player sees one line saying the game runs silent.
+TEST_F(AudioBackend, NoSoundCardGivesOneLineAndNothingOnStderr) {
+  setenv("ALSOFT_DRIVERS", "alsa", 1);
+  LogCapture log;
+  ::testing::internal::CaptureStderr();
+  std::string stderrText;
+  bool device = false;
+  {
+    Engine engine;
+    device = engine.system<AudioSystem>().hasDevice();
+    stderrText = ::testing::internal::GetCapturedStderr();
+  }
+  if (device) GTEST_SKIP() << "this machine has an ALSA sound device";
+  EXPECT_EQ(stderrText, "");
+  std::vector<std::string> audioLines;
+  for (const LogLine& l : log.lines())
+    if (l.text.rfind("audio:", 0) == 0) audioLines.push_back(l.text);
+  ASSERT_EQ(audioLines.size(), 1u);
+  EXPECT_EQ(audioLines[0], "audio: no sound device; running silent");
+  EXPECT_EQ(std::getenv("ALSOFT_LOGLEVEL"), nullptr) << "the probe leaves the environment as it found it";
 }
 
 TEST_F(AudioBackend, OpenAlVoicesFollowPlayStopLoopAndDelay) {

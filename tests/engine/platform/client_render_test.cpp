@@ -16,9 +16,9 @@
 #include "engine/platform/gl/Client.h"
 #include "engine/platform/gl/UiRenderer.h"
 #include "engine/ui/FontMetrics.h"
+#include "engine/ui/PictureLoader.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -274,14 +274,13 @@ TEST_F(ClientRender, ScreenshotOfTheDemoSceneIsNotBlank) {
   std::filesystem::create_directories(dir);
   std::string file = (dir / "demo.png").string();
   ASSERT_EQ(writePng(file, w, h, frame), "");
-  int fw = 0, fh = 0, comp = 0;
-  unsigned char* png = stbi_load(file.c_str(), &fw, &fh, &comp, 4);
-  ASSERT_NE(png, nullptr);
-  pixels.assign(png, png + static_cast<std::size_t>(fw) * static_cast<std::size_t>(fh) * 4);
-  stbi_image_free(png);
+  std::string error;
+  PictureRef png = PictureLoader::fromFile(file, &error);
+  ASSERT_NE(png, nullptr) << error;
+  pixels = png->pixels;
   std::filesystem::remove_all(dir);
-  ASSERT_EQ(fw, kWidth);
-  ASSERT_EQ(fh, kHeight);
+  ASSERT_EQ(png->width, kWidth);
+  ASSERT_EQ(png->height, kHeight);
 
   // The top row is sky: blue above red and green, close to the scene's sky colour.
   const RenderSettings* rs = RenderSettings::find(engine);
@@ -316,13 +315,12 @@ TEST(ScreenshotCommand, WritesThePngOrSaysWhyNot) {
   std::string cmd =
       app.string() + " --scene Demo --screenshot " + file + " --seconds 0.5 --width 320 --height 180 > " + log + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  int fw = 0, fh = 0, comp = 0;
-  unsigned char* png = stbi_load(file.c_str(), &fw, &fh, &comp, 4);
-  ASSERT_NE(png, nullptr);
-  EXPECT_EQ(fw, 320);
-  EXPECT_EQ(fh, 180);
-  EXPECT_GT(png[2], png[0]) << "sky at the top-left corner";
-  stbi_image_free(png);
+  std::string error;
+  PictureRef png = PictureLoader::fromFile(file, &error);
+  ASSERT_NE(png, nullptr) << error;
+  EXPECT_EQ(png->width, 320);
+  EXPECT_EQ(png->height, 180);
+  EXPECT_GT(png->pixels[2], png->pixels[0]) << "sky at the top-left corner";
 
   std::string bad =
       app.string() + " --screenshot /nonexistent-dir/shot.png --seconds 0.1 --width 64 --height 64 > " + log + " 2>&1";
