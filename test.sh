@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test configuration (AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors) and runs every test with ctest.
-# Pass ctest arguments to narrow it down, e.g. ./test.sh -L flight
+# Pass ctest arguments to narrow it down, e.g. ./test.sh -L flight; a selection
+# that matches no test fails (ctest --print-labels in build/test lists the labels).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -14,4 +15,4 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 cd build/test
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure --no-tests=error -j "$(nproc)" "$@"

@@ -1,13 +1,23 @@
 #!/usr/bin/env python3
-"""Takes the hangar's screenshots into docs/screenshots/ with the window client.
+"""Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py BUILD_DIR     # e.g. build-content
+    python3 scripts/make-screenshots.py [BUILD_DIR]    # default build/release (./run.sh builds it)
 
-For each aircraft it writes a small scene (the "Game" world of
-content/scenes/Game.json with only that aircraft, a camera beside it) to a
-temporary folder and runs `windhop --scene-file SCENE --screenshot PNG`, once
-standing on its runway or the lake and once in the air (placed at height; the
-shot is taken after a fraction of a second, before it has fallen far).
+Scene pictures (docs/screenshots/):
+  controls.png        the "Game" scene as free flight starts: the trainer on runway 36
+                      behind the chase camera, with the control overlay (docs/controls.md)
+  demo.png            the "Demo" scene (docs/client.md)
+  widget-gallery.png  the "WidgetGallery" scene, one panel per widget (docs/client.md, docs/ui.md)
+
+Hangar pictures (docs/screenshots/<aircraft>_ground.png and _air.png,
+content/aircraft/README.md): for each aircraft a small scene (the "Game" world
+of content/scenes/Game.json with only that aircraft, a camera beside it) is
+written to a temporary folder and shot standing on its runway or the lake, and
+in the air (placed at height; the shot is taken after a fraction of a second,
+before it has fallen far).
+
+Every run uses a throw-away --data-dir, so no saved game is touched. A picture
+in docs/ that this script does not make does not belong there.
 """
 import json
 import os
@@ -30,7 +40,8 @@ def scene(prefab, pos, cam, air):
     game = json.load(open(os.path.join(ROOT, "content", "scenes", "Game.json")))
     nodes = []
     for n in game["nodes"]:
-        if n["name"] in ("Airplanes", "Main Camera"):
+        # The portrait has its own camera and aircraft, and no control overlay.
+        if n.get("name") in ("Airplanes", "Main Camera", "Flight Controls"):
             continue
         nodes.append(n)
     x, y, z = pos
@@ -49,21 +60,37 @@ def scene(prefab, pos, cam, air):
     return {"nodes": nodes}
 
 
+# picture, scene name, seconds run before the shot
+SCENE_SHOTS = [
+    ("controls.png", "Game", 2),
+    ("demo.png", "Demo", 3),
+    ("widget-gallery.png", "WidgetGallery", 1),
+]
+
+
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build", "release")
     exe = os.path.join(ROOT, build, "apps", "windhop", "windhop")
+    if not os.access(exe, os.X_OK):
+        sys.exit("make-screenshots: no windhop binary at %s (run ./run.sh once, or name the build folder)" % exe)
     out = os.path.join(ROOT, "docs", "screenshots")
     os.makedirs(out, exist_ok=True)
+    content = os.path.join(ROOT, "content")
     with tempfile.TemporaryDirectory() as tmp:
+        def shoot(png, seconds, scene_args, size):
+            subprocess.run([exe, *scene_args, "--screenshot", png, "--seconds", str(seconds),
+                            "--width", str(size[0]), "--height", str(size[1]), "--content-dir", content,
+                            "--data-dir", os.path.join(tmp, "data")], check=True)
+            print(png)
+
+        for png, scene_name, seconds in SCENE_SHOTS:
+            shoot(os.path.join(out, png), seconds, ["--scene", scene_name], (1280, 720))
         for name, prefab, pos, ground_cam, air_cam in SHOTS:
             for air, cam in ((False, ground_cam), (True, air_cam)):
                 path = os.path.join(tmp, "%s_%s.json" % (name, "air" if air else "ground"))
                 json.dump(scene(prefab, pos, cam, air), open(path, "w"))
-                png = os.path.join(out, "%s_%s.png" % (name, "air" if air else "ground"))
-                subprocess.run([exe, "--scene-file", path, "--screenshot", png, "--seconds", "0.3",
-                                "--width", "960", "--height", "540", "--content-dir", os.path.join(ROOT, "content")],
-                               check=True)
-                print(png)
+                shoot(os.path.join(out, "%s_%s.png" % (name, "air" if air else "ground")), 0.3,
+                      ["--scene-file", path], (960, 540))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,9 @@
 #   scripts/window-flight.sh [--plane N | --all] [--binary PATH] [--build-dir DIR]
 #                            [--out DIR] [--display :N] [--timeline FILE] [--scale PCT]
 #
+# Pictures go to --out (default $TMPDIR/windhop-window-flight, outside the
+# repository: they record one wall-clock run, not documentation).
+#
 # Open loop: a fixed key timeline per aircraft, played in real time. It shows
 # that keys reach the game and what a take-off looks like; it checks nothing
 # about the flight itself (look at the pictures).
@@ -28,12 +31,12 @@ build_dir="$here/build/release"
 binary=""
 plane=0
 all=0
-out="$here/docs/screenshots"
+out="${TMPDIR:-/tmp}/windhop-window-flight"
 display=""
 timeline_file=""
 scale=50  # percent of 1280×720 kept in the saved pictures (256-colour PNGs, about 85 kB)
 
-usage() { sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,26p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
 
 while [ $# -gt 0 ]; do
   case "$1" in

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/aircraft/GAircraft.h"
+#include "flight/aircraft/WorldLayers.h"
 #include "flight/pivots/GPivot.h"
 #include "flight/pivots/LabeledSurfacePivotDesc.h"
 #include "flight/drives/GDrive.h"
@@ -26,9 +27,6 @@ const char* const kFlyColumns =
     "elevator,ailerons,rudder,throttle,gears,flaps,brakes,trails";
 
 namespace {
-
-// Layer of the test world's ground: one the ground probe sees (it skips 0, 1, 2 and 4).
-constexpr int kGroundLayer = 8;
 
 struct Loaded {
   Node* root = nullptr;
@@ -176,6 +174,8 @@ int discover(const std::string& file, std::FILE* out) {
     std::fprintf(stderr, "windhop-lab: %s\n", error.c_str());
     return 1;
   }
+  // The log is what this command shows, so it is on whatever the file says.
+  a.aircraft->globalDebugNodes = true;
   engine.frame(0.0f);  // the set-up, when the component starts
   for (const LogLine& l : capture.lines())
     fmt::print(out, "{}{}\n", l.level == LogLevel::Info ? "" : (l.level == LogLevel::Error ? "error: " : "warning: "),

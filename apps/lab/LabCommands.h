@@ -3,7 +3,8 @@
 //
 //   discover FILE   loads an aircraft prefab (a scene-format file whose first
 //                   root carries a Rigidbody and a GAircraft), runs its set-up,
-//                   prints the discovery log and a table of what was found.
+//                   prints the discovery log (whatever the file's
+//                   globalDebugNodes says) and a table of what was found.
 //   fly FILE ...    places the aircraft in a flat test world with placeAt and
 //                   flies it, one CSV row per fixed step (columns: kFlyColumns).
 //

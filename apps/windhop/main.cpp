@@ -16,6 +16,26 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Empty when the hangar has an aircraft at `index`; else why not, with the hangar's list.
+std::string checkPlane(int index) {
+  const std::string game = wh::ContentPaths::resolve("scenes/Game.json");
+  std::string error;
+  const std::vector<std::string> hangar = wh::PlaneSelector::readHangar(game, error);
+  if (!error.empty()) return error;
+  if (index >= 0 && index < static_cast<int>(hangar.size()) && !hangar[static_cast<std::size_t>(index)].empty())
+    return {};
+  std::string list;
+  for (std::size_t i = 0; i < hangar.size(); ++i)
+    if (!hangar[i].empty()) list += (list.empty() ? "" : ", ") + std::to_string(i) + " " + hangar[i];
+  return "no such aircraft in the hangar (" + game + "): " + (list.empty() ? "none" : list);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Windhop, a flight game"};
@@ -38,9 +58,9 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", contentDir, "folder with the game's content");
   app.add_option("--data-dir", dataDir, "folder for saved progress and settings");
   app.add_option("--cloud-dir", cloudDir, "folder for the cloud copy of the saved game (default $WINDHOP_CLOUD_DIR; none)");
-  app.add_option("--plane", wh::PlaneSelector::chosenPlane,
-                 "aircraft to fly, by hangar index: 0 trainer, 1 aerobatic, 2 bush plane (on the lake), 3 water bomber")
-      ->check(CLI::Range(0, 3));
+  CLI::Option* plane = app.add_option("--plane", wh::PlaneSelector::chosenPlane,
+                                      "aircraft to fly, by hangar index (the Game scene's PlaneSelector list: "
+                                      "0 is the trainer; a wrong index prints the list)");
   CLI11_PARSE(app, argc, argv);
 
   if (version) {
@@ -48,6 +68,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!contentDir.empty()) wh::ContentPaths::setRoot(contentDir);
+  if (plane->count() > 0)
+    if (std::string error = checkPlane(wh::PlaneSelector::chosenPlane); !error.empty()) {
+      std::fprintf(stderr, "windhop: --plane %d: %s\n", wh::PlaneSelector::chosenPlane, error.c_str());
+      return 2;
+    }
   if (!dataDir.empty()) wh::DataDirectory::set(dataDir);
   if (cloudDir.empty())
     if (const char* env = std::getenv("WINDHOP_CLOUD_DIR")) cloudDir = env;

@@ -179,7 +179,7 @@ class GAircraft : public Component,
   float body_min_z = 0, body_max_z = 0;
   Vec3 body_center{0};     ///< centre of that box
   float body_radius = 0;   ///< largest half extent of the box
-  float gaugesShaft_output = 0.0f;      ///< revolutions, shaft angle of the drives (rpm gauge)
+  float gaugesShaft_output = 0.0f;      ///< deg (360 a revolution), shaft angle of the drives; the rpm gauge reads its change
   float gaugesAltimeter_output = 0.0f;  ///< m
   float gaugesVario_output = 0.0f;      ///< m/s
   float gaugesRpm_output = 0.0f;        ///< rpm/4 of the shaft

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Text.h"
 #include "game/progress/Gold.h"
 
 namespace wh {
@@ -15,6 +16,8 @@ void GoldLabel::start() {
   if (!subscription_)
     Log::warning(fmt::format("GoldLabel on {}: no Gold found; the label stays empty",
                              node() ? node()->path() : std::string("(no node)")));
+  if (node() && !node()->getComponent<Text>())
+    Log::warning(fmt::format("GoldLabel on {}: no Text on the node; the gold total is not shown", node()->path()));
 }
 
 void GoldLabel::attach() {
@@ -26,9 +29,9 @@ void GoldLabel::attach() {
   OnGoldChanged(_gold->Amount());
 }
 
+// The Text is looked up at each change (a rare event), so one added after the label still shows it.
 void GoldLabel::OnGoldChanged(std::int32_t) {
-  text = Gold::Format(_gold->Amount());
-  textChanged(text);
+  if (Text* widget = node() ? node()->getComponent<Text>() : nullptr) widget->SetText(Gold::Format(_gold->Amount()));
 }
 
 void GoldLabel::onDestroy() {

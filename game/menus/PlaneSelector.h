@@ -9,6 +9,7 @@
 // without an aircraft shows aircraft 0 and says so.
 #include "engine/core/Component.h"
 
+#include <string>
 #include <vector>
 
 namespace wh {
@@ -23,6 +24,12 @@ class PlaneSelector : public Component {
   static int chosenPlane;
 
   void awake() override;
+
+  /// The hangar as a scene file lists it: the node names of the first
+  /// PlaneSelector's `_planes`, by aircraft index ("" for an empty slot), read
+  /// without building the scene. Empty, with `error` naming the file and the
+  /// place, when the file cannot be read or holds no such list.
+  static std::vector<std::string> readHangar(const std::string& sceneFile, std::string& error);
 };
 
 }  // namespace wh

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/NumberFormats.h"
 
 namespace wh {
 namespace {
@@ -30,19 +31,7 @@ void Gold::SetGold(std::int32_t amount) {
   OnAmountChanged(_gold);
 }
 
-std::string Gold::Format(std::int32_t gold) {
-  std::int64_t v = gold;
-  const bool negative = v < 0;
-  std::string digits = std::to_string(negative ? -v : v);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3 + 1);
-  if (negative) out.push_back('-');
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
+std::string Gold::Format(std::int32_t gold) { return formatNumber(gold, _format); }
 
 WH_REGISTER_COMPONENT(Gold, [](auto& t) {
   t.op("Add", &Gold::Add);

@@ -27,7 +27,7 @@ class Gold : public Component {
   bool Remove(std::int32_t amount);
   void SetGold(std::int32_t amount);
   void OnAmountChanged(std::int32_t amount) { AmountChanged(amount); }
-  /// Digits grouped by three with ",": 1234567 -> "1,234,567", 0 -> "0", -1500 -> "-1,500".
+  /// `_format` ("#,0"): digits grouped by three with ",": 1234567 -> "1,234,567", 0 -> "0", -1500 -> "-1,500".
   static std::string Format(std::int32_t gold);
 };
 

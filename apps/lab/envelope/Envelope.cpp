@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "flight/aircraft/GAircraft.h"
+#include "flight/aircraft/WorldLayers.h"
 #include "flight/gear/GSLandingGearAux.h"
 #include "flight/wind/GWindBasic.h"
 
@@ -33,8 +34,6 @@ const char* const kEnvelopeCsvColumns = "time,distance,height,airspeed,vario,pit
 
 namespace {
 
-constexpr int kGroundLayer = 8;  // seen by the ground probe and the wheels
-constexpr int kWaterLayer = 4;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct KeyInfo {
@@ -78,7 +77,7 @@ std::string defaultFiguresFile(const std::string& prefab) {
   return (std::filesystem::path(prefab).parent_path() / "envelopes.json").string();
 }
 
-std::string loadEnvelopeSpecs(const std::string& path, std::vector<EnvelopePlan>& out) {
+std::string loadEnvelopePlans(const std::string& path, std::vector<EnvelopePlan>& out) {
   nlohmann::json doc;
   if (std::string e = SceneFile::readJson(path, doc); !e.empty()) return e;
   if (!doc.is_object() || !doc.contains("aircraft") || !doc["aircraft"].is_array())
@@ -662,7 +661,7 @@ std::string envelopeMarkdown(const std::vector<EnvelopeReport>& reports) {
       "tests (flat test world, sea-level air, no wind, " +
       fmt::format("{:g}", reports.empty() ? 1 / kGameFixedStep : 1 / reports.front().plan.fixedStep) +
       " fixed steps per second as in the Game world;\n"
-      "see apps/lab/Envelope.h for how each figure is\n"
+      "see apps/lab/envelope/Envelope.h for how each figure is\n"
       "measured) and compared with the published figures of the real aircraft it stands for\n"
       "(content/aircraft/README.md and content/aircraft/envelopes.json give the sources).\n"
       "A figure passes when it lies within the stated tolerance of the published one.\n";
@@ -753,7 +752,7 @@ int envelope(const EnvelopeOptions& o, std::FILE* out) {
     const std::string figures = o.figures.empty() ? defaultFiguresFile(prefab) : o.figures;
     std::vector<EnvelopePlan> plans;
     EnvelopePlan plan;
-    std::string error = loadEnvelopeSpecs(figures, plans);
+    std::string error = loadEnvelopePlans(figures, plans);
     if (error.empty()) error = findPlan(plans, prefab, plan);
     plan.fixedStep = o.fixedStep;
     EnvelopeReport report;

@@ -12,8 +12,8 @@
 // tolerances (fractions of the published figure; see content/aircraft/README.md).
 //
 // The test world is flat and calm: sea-level air, no wind, a paved ground on
-// the ground layer (8) with its top at y = 0, or for aircraft that start from
-// water a water body on the water layer (4) with its top at y = 0. A simple
+// the ground layer (kGroundLayer) with its top at y = 0, or for aircraft that start from
+// water a water body on the water layer (kWaterLayer) with its top at y = 0. A simple
 // autopilot writes the control channels (their sources are set to `user`):
 // elevator on pitch attitude (outer loops on airspeed or height), ailerons on
 // bank, rudder neutral.
@@ -112,7 +112,7 @@ struct EnvelopeReport {
 };
 
 /// Reads the figures file; on failure an error naming the file and the place.
-std::string loadEnvelopeSpecs(const std::string& path, std::vector<EnvelopePlan>& out);
+std::string loadEnvelopePlans(const std::string& path, std::vector<EnvelopePlan>& out);
 /// The figures file used for a prefab when none is given: envelopes.json in its folder.
 std::string defaultFiguresFile(const std::string& prefab);
 /// Finds the entry of a prefab (by file name); an error text when there is none.

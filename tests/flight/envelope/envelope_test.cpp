@@ -43,7 +43,7 @@ class Envelope : public ::testing::TestWithParam<const char*> {};
 TEST_P(Envelope, MeetsItsPublishedFiguresAndItsReferenceFlights) {
   const std::string prefab = kContent + "/" + GetParam() + ".json";
   std::vector<EnvelopePlan> plans;
-  ASSERT_EQ(loadEnvelopeSpecs(defaultFiguresFile(prefab), plans), "");
+  ASSERT_EQ(loadEnvelopePlans(defaultFiguresFile(prefab), plans), "");
   EnvelopePlan plan;
   ASSERT_EQ(findPlan(plans, prefab, plan), "");
   EnvelopeReport report;
@@ -108,7 +108,7 @@ TEST(EnvelopeFigures, BadFiguresFileNamesTheFileAndThePlace) {
     SCOPED_TRACE(c.text);
     { std::ofstream(path) << c.text; }
     std::vector<EnvelopePlan> plans;
-    const std::string error = loadEnvelopeSpecs(path, plans);
+    const std::string error = loadEnvelopePlans(path, plans);
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }

@@ -2,6 +2,8 @@
 
 #include "game/SaveTestSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/progress/GameProgress.h"
 #include "game/progress/Gold.h"
 #include "game/menus/GoldLabel.h"
@@ -15,7 +17,8 @@ namespace {
 
 DataInfo intRecord(std::int32_t v, std::int64_t time) { return {DataType::Int, time, SaveRecordCodec::intValue(v)}; }
 
-// One launch of the game: an engine with the game-manager node and a gold label.
+// One launch of the game: an engine with the game-manager node and a gold label
+// (a Text and its GoldLabel).
 class GameTest : public SaveTest {
  protected:
   void TearDown() override {
@@ -30,7 +33,9 @@ class GameTest : public SaveTest {
     progress_->_gold = gold_;
     progress_->_isPlaneUnlocked.assign(static_cast<std::size_t>(planes), false);
     frames(1);
-    label_ = engine_->createNode("GoldText")->addComponent<GoldLabel>();
+    Node* goldText = engine_->createNode("GoldText");
+    goldText_ = goldText->addComponent<Text>();
+    label_ = goldText->addComponent<GoldLabel>();
     frames(2);
   }
   void quit() {
@@ -45,6 +50,9 @@ class GameTest : public SaveTest {
   Gold* gold_ = nullptr;
   GameProgress* progress_ = nullptr;
   GoldLabel* label_ = nullptr;
+  Text* goldText_ = nullptr;
+  /// What the gold label's widget shows.
+  const std::string& shown() const { return goldText_->text; }
 };
 
 TEST_F(GameTest, AFreshInstall) {
@@ -54,7 +62,7 @@ TEST_F(GameTest, AFreshInstall) {
   for (int i = 0; i < 153; ++i)
     EXPECT_FALSE(progress_->IsStarUnlocked(GameProgress::GetMissionID(i), GameProgress::GetStarID(i))) << i;
   EXPECT_EQ(gold_->Amount(), 0);
-  EXPECT_EQ(label_->text, "0");
+  EXPECT_EQ(shown(), "0");
   EXPECT_FALSE(progress_->GetSocialMediaLike());
   EXPECT_FALSE(progress_->IsGameRated());
 }
@@ -71,7 +79,7 @@ TEST_F(GameTest, BuyingAtExactlyTheTotalSucceedsOneShortFails) {
   EXPECT_EQ(gold_->Amount(), 0);
   EXPECT_EQ(heard, std::vector<std::int32_t>{0});
   EXPECT_EQ(PlayerPrefsHelper::GetGold(), 0);
-  EXPECT_EQ(label_->text, "0");
+  EXPECT_EQ(shown(), "0");
 }
 
 TEST(GoldTest, FormatGroupsDigitsByThree) {
@@ -124,7 +132,7 @@ TEST_F(GameTest, ProgressComesBackAtTheNextLaunch) {
   EXPECT_FALSE(progress_->IsPlaneUnlocked(1));
   EXPECT_TRUE(progress_->IsStarUnlocked(50, 2));
   EXPECT_EQ(gold_->Amount(), 250);
-  EXPECT_EQ(label_->text, "250");
+  EXPECT_EQ(shown(), "250");
   EXPECT_TRUE(progress_->GetSocialMediaLike());
   // Unlocks are kept in both stores.
   EXPECT_EQ(KeyValueStore::shared().getInt("plane_unlocked2"), 1);
@@ -148,7 +156,7 @@ TEST_F(GameTest, AfterTheKeyValueStoreIsClearedUnlocksRemainAndGoldWaitsForARest
   progress_->RestoreData();
   EXPECT_EQ(gold_->Amount(), 700);
   EXPECT_EQ(PlayerPrefsHelper::GetGold(), 700);
-  EXPECT_EQ(label_->text, "700");
+  EXPECT_EQ(shown(), "700");
 }
 
 TEST_F(GameTest, AStarRecordWithAnyValueCounts) {
@@ -217,7 +225,7 @@ TEST_F(CloudGameTest, NewerCloudGoldBecomesTheTotal) {
   KeyValueStore::closeShared();
   launch();
   EXPECT_EQ(gold_->Amount(), 900);
-  EXPECT_EQ(label_->text, "900");
+  EXPECT_EQ(shown(), "900");
   gold_->Add(50);
   frames(2);
   EXPECT_EQ(PlayerPrefsHelper::GetGold(), 950);
@@ -275,16 +283,34 @@ TEST_F(CloudGameTest, AnUnlockTravelsThroughTheCloudFolderToAnotherDevice) {
 
 TEST_F(GameTest, GoldLabelFollowsEveryChangeAndLetsGoWhenDestroyed) {
   launch();
-  std::vector<std::string> shown;
-  label_->textChanged.add([&](const std::string& t) { shown.push_back(t); });
   gold_->Add(1234);
+  EXPECT_EQ(shown(), "1,234");
   gold_->SetGold(1000000);
-  EXPECT_EQ(shown, (std::vector<std::string>{"1,234", "1,000,000"}));
+  EXPECT_EQ(shown(), "1,000,000");
+  gold_->Remove(1000000);
+  EXPECT_EQ(shown(), "0");
+  gold_->SetGold(1000000);
   EXPECT_EQ(label_->_gold, gold_);
   Node::destroy(label_->node());
   frames(1);
   gold_->Add(1);  // the label is gone; nothing may call into it
   EXPECT_EQ(gold_->Amount(), 1000001);
+}
+
+TEST_F(GameTest, AGoldLabelWithoutATextSaysSoAndStillFollowsTheGold) {
+  launch();
+  Node* bare = engine_->createNode("BareGold");
+  {
+    QuietLog quiet;
+    bare->addComponent<GoldLabel>();
+    frames(1);
+    EXPECT_TRUE(quiet.capture.contains("GoldLabel on BareGold: no Text on the node"));
+  }
+  // A Text added later shows the next change.
+  Text* late = bare->addComponent<Text>();
+  gold_->Add(2500);
+  EXPECT_EQ(late->text, "2,500");
+  EXPECT_EQ(shown(), "2,500");
 }
 
 TEST_F(GameTest, TheRestoredNoticeShowsOnceWhenAskedFor) {

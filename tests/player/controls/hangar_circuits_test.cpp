@@ -7,6 +7,7 @@
 #include "player/player_rig.h"
 
 #include "engine/physics/WheelCollider.h"
+#include "flight/aircraft/WorldLayers.h"
 #include "flight/gear/GSLandingGearAux.h"
 
 #include <cstdio>
@@ -182,9 +183,9 @@ TEST_P(HangarCircuit, TakesOffFliesACircuitAndLandsWithTheKeyboard) {
   // Take-off run at full throttle, straight with the rudder keys, then
   // rotation and the climb at the climb speed.
   engine.runFor(1.0);
-  // m from the root down to the land or water (layers 8 and 4) below it; `restHeight` at the start.
+  // m from the root down to the land or water (the ground and water layers) below it; `restHeight` at the start.
   auto surfaceBelow = [&] {
-    auto hit = engine.system<PhysicsWorld>().raycast(plane->position(), Vec3(0, -1, 0), 2000, (1u << 8) | (1u << 4));
+    auto hit = engine.system<PhysicsWorld>().raycast(plane->position(), Vec3(0, -1, 0), 2000, layerBit(kGroundLayer) | layerBit(kWaterLayer));
     return hit ? hit->distance : 2000.0f;
   };
   const float restHeight = surfaceBelow();

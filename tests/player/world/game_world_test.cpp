@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WheelCollider.h"
 #include "flight/aircraft/GAircraft.h"
+#include "flight/aircraft/WorldLayers.h"
 #include "flight/gear/GSLandingGearAux.h"
 #include "flight/wind/GWindBasic.h"
 #include "engine/core/Log.h"
@@ -24,7 +25,6 @@ namespace wh {
 namespace {
 
 const std::string kGame = std::string(WINDHOP_TEST_DATA_DIR) + "/../../../content/scenes/Game.json";
-constexpr int kGroundLayer = 8, kWaterLayer = 4;
 
 struct GameWorld {
   explicit GameWorld(int plane = 0) {
@@ -67,10 +67,10 @@ TEST(GameWorld, SurfacesLieWhereTheAircraftExpectThem) {
     float height, within;
   } cases[] = {
       // The paved runway (its own collider, 10 cm above the flattened field) for the wheels and the ground probe.
-      {"runway", 0, -470, 1u << kGroundLayer, kGroundLayer, 12.1f, 0.02f},
-      {"runway far end", 0, 450, 1u << kGroundLayer, kGroundLayer, 12.1f, 0.02f},
-      {"grass strip", 1500, 900, 1u << kGroundLayer, kGroundLayer, 28.0f, 0.3f},
-      {"town square", 950, -950, 1u << kGroundLayer, kGroundLayer, 9.0f, 0.3f},
+      {"runway", 0, -470, layerBit(kGroundLayer), kGroundLayer, 12.1f, 0.02f},
+      {"runway far end", 0, 450, layerBit(kGroundLayer), kGroundLayer, 12.1f, 0.02f},
+      {"grass strip", 1500, 900, layerBit(kGroundLayer), kGroundLayer, 28.0f, 0.3f},
+      {"town square", 950, -950, layerBit(kGroundLayer), kGroundLayer, 9.0f, 0.3f},
       // The lake and the sea: the water body the floats' rays (every layer but 2) rest on, at y = 0.
       {"lake", -1650, 900, kDefaultRaycastLayers, kWaterLayer, 0.0f, 0.01f},
       {"sea", 0, -2600, kDefaultRaycastLayers, kWaterLayer, 0.0f, 0.01f},
@@ -83,12 +83,12 @@ TEST(GameWorld, SurfacesLieWhereTheAircraftExpectThem) {
     EXPECT_NEAR(hit->point.y, c.height, c.within);
   }
   // Below the lake and the sea there is ground for the ground probe (which skips the water layer).
-  auto floor = g.down(-1650, 900, 1u << kGroundLayer);
+  auto floor = g.down(-1650, 900, layerBit(kGroundLayer));
   ASSERT_TRUE(floor.has_value());
   EXPECT_LT(floor->point.y, -1.0f);
   // Hills: the north of the map rises well above the airfield.
   float highest = 0;
-  for (float x = -2800; x <= 2800; x += 200) highest = std::max(highest, g.down(x, 2600, 1u << kGroundLayer)->point.y);
+  for (float x = -2800; x <= 2800; x += 200) highest = std::max(highest, g.down(x, 2600, layerBit(kGroundLayer))->point.y);
   EXPECT_GT(highest, 150.0f);
 }
 
