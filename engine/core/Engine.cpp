@@ -217,6 +217,7 @@ void Engine::destroyLater(Component* c) {
 }
 
 void Engine::destroyNow(Node* node) {
+  onNodeDestroying(*node);
   std::vector<Component*> comps;
   node->collectComponents(comps, true);
   for (Component* c : comps) disableComponent(*c);
@@ -240,6 +241,7 @@ void Engine::flushEndOfFrame() {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
     for (Component* c : comps) {
+      onComponentDestroying(*c);
       disableComponent(*c);
       if (c->awakened_) c->onDestroy();
       stopRoutines(c);

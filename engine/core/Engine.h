@@ -109,6 +109,13 @@ class Engine {
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   Event<> onFrameEnd;
+  /// Raised at end-of-frame destruction just before a node and its subtree
+  /// (components included) are deleted, while all of them are still whole;
+  /// lets holders of plain pointers into the tree let go. Handlers must not
+  /// destroy or create nodes.
+  Event<Node&> onNodeDestroying;
+  /// The same for a component destroyed on its own (its node stays).
+  Event<Component&> onComponentDestroying;
 
   // --- used by Node and Component
   void destroyLater(Node* node);
