@@ -52,6 +52,10 @@ std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), persist
 // --- frame loop -----------------------------------------------------------------
 
 void Engine::frame(float realDeltaSeconds) {
+  // Whatever engine was made last, code reached from this frame's call
+  // points (Engine::current()) finds the one that runs it.
+  Engine* const outside = g_current;
+  g_current = this;
   inFrame_ = true;
   Time& t = time_;
   ++t.frameCount;
@@ -81,6 +85,7 @@ void Engine::frame(float realDeltaSeconds) {
   inFrame_ = false;
   flushEndOfFrame();
   input_->beginFrame();
+  g_current = outside;
 }
 
 void Engine::doFixedStep() {

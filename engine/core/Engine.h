@@ -13,8 +13,9 @@
 //      a pending scene change.
 // Time scale 0 stops fixed steps and game-time routines; real-time routines run.
 //
-// There is one current engine per thread of use (tests make their own); game
-// code reaches it through wh::Engine::current() or a component's engine().
+// There is one current engine per thread of use (tests make their own): the
+// one made last, and during a frame the one running it. Game code reaches it
+// through wh::Engine::current() or a component's engine().
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
