@@ -64,7 +64,6 @@ BENCHMARK(BM_AircraftSetUp100Nodes);
 // One fixed step of the flight model (all stages present so far), with wind.
 void BM_AircraftFixedStep40Surfaces(benchmark::State& state) {
   wh::Engine engine;
-  wh::GAircraft::GAircraftDropPointVelocity = false;
   engine.createNode("Wind")->addComponent<wh::GWindBasic>();
   wh::Node* root = makeAircraft(engine, 40, 4);
   root->setPosition(wh::Vec3(0, 500, 0));

@@ -84,6 +84,10 @@ std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), persist
 // --- frame loop -----------------------------------------------------------------
 
 void EngineInternal::frame(float realDeltaSeconds) {
+  // Whatever engine was made last, code reached from this frame's call
+  // points (Engine::current()) finds the one that runs it.
+  Engine* const outside = g_current;
+  g_current = &engine_;
   inFrame_ = true;
   Time& t = time_;
   ++t.frameCount;
@@ -113,6 +117,7 @@ void EngineInternal::frame(float realDeltaSeconds) {
   inFrame_ = false;
   flushEndOfFrame();
   input_->beginFrame();
+  g_current = outside;
 }
 
 void EngineInternal::doFixedStep() {
@@ -250,6 +255,7 @@ void EngineInternal::destroyLater(Component* c) {
 }
 
 void EngineInternal::destroyNow(Node* node) {
+  engine_.onNodeDestroying(*node);
   std::vector<Component*> comps;
   node->collectComponents(comps, true);
   for (Component* c : comps) disableComponent(*c);
@@ -273,6 +279,7 @@ void EngineInternal::flushEndOfFrame() {
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
     for (Component* c : comps) {
+      engine_.onComponentDestroying(*c);
       disableComponent(*c);
       if (c->awakened_) c->onDestroy();
       stopRoutines(c);

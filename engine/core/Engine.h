@@ -13,8 +13,9 @@
 //      a pending scene change.
 // Time scale 0 stops fixed steps and game-time routines; real-time routines run.
 //
-// There is one current engine per thread of use (tests make their own); game
-// code reaches it through wh::Engine::current() or a component's engine().
+// There is one current engine per thread of use (tests make their own): the
+// one made last, and during a frame the one running it. Game code reaches it
+// through wh::Engine::current() or a component's engine().
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -102,6 +103,13 @@ class Engine {
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   Event<> onFrameEnd;
+  /// Raised at end-of-frame destruction just before a node and its subtree
+  /// (components included) are deleted, while all of them are still whole;
+  /// lets holders of plain pointers into the tree let go. Handlers must not
+  /// destroy or create nodes.
+  Event<Node&> onNodeDestroying;
+  /// The same for a component destroyed on its own (its node stays).
+  Event<Component&> onComponentDestroying;
 
   // Nodes, components and scenes report their changes through the engine's
   // internal side (engine/core/EngineInternal.h), not through this class.

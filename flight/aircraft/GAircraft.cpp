@@ -17,8 +17,25 @@
 
 namespace wh {
 
-GAircraft::GAircraft() = default;
+GAircraft::GAircraft() : logSink_([this](std::string_view line) { return log(line); }) {}
 GAircraft::~GAircraft() { onDestroy(); }
+
+GAircraft* GAircraft::singleton() {
+  const FlightSystem* f = FlightSystem::find();
+  return f ? f->singleton : nullptr;
+}
+
+const TagReader::LogSink& GAircraft::singletonLog() {
+  static const TagReader::LogSink none;
+  const GAircraft* s = singleton();
+  return s ? s->logSink_ : none;
+}
+
+FlightSystem& GAircraft::flight() const {
+  if (flight_) return *flight_;
+  Engine* e = engine();
+  return e ? FlightSystem::of(*e) : FlightSystem::current();
+}
 
 double GAircraft::realTime() const {
   const Engine* e = engine() ? engine() : Engine::current();
@@ -40,16 +57,17 @@ void GAircraft::Restart() { setUp(); }
 
 void GAircraft::setUp() {
   initializeLineRenderersHold = initializeLineRenderers;
+  if (Engine* e = engine()) {
+    flight_ = &FlightSystem::of(*e);
+    watchDestruction();
+  }
   Node* root = node();
   rigidbody_ = root ? root->getComponent<Rigidbody>() : nullptr;
   if (!rigidbody_) {
     Log::error("GAircraft needs to be attached to a RigidBody!");
     return;
   }
-  if (!singleton) {
-    singleton = this;
-    TagReader::setLogSink([this](std::string_view line) { return log(line); });
-  }
+  if (FlightSystem& shared = flight(); !shared.singleton) shared.singleton = this;
 
   nitroSound_ = nullptr;
   if (Engine* e = engine())
@@ -90,11 +108,17 @@ void GAircraft::setUp() {
 }
 
 void GAircraft::onDestroy() {
-  // Also run from the destructor: a node torn down without onDestroy must not leave a dangling singleton.
-  if (singleton == this) {
+  // Also run from the destructor: a node torn down without onDestroy must not
+  // leave a dangling singleton or a listener. The flight values and the
+  // events outlive every node of their engine.
+  if (flight_ && flight_->singleton == this) {
     // Later aircraft never take the place; without this the readers would log through a dead one.
-    singleton = nullptr;
-    TagReader::setLogSink({});
+    flight_->singleton = nullptr;
+  }
+  if (watchedEngine_) {
+    watchedEngine_->onNodeDestroying.remove(nodeWatch_);
+    watchedEngine_->onComponentDestroying.remove(componentWatch_);
+    watchedEngine_ = nullptr;
   }
 }
 
@@ -107,15 +131,16 @@ void GAircraft::fixedUpdate() {
   }
   if (nitroSound_) nitroSound_->volume = kThrottle_ntr_multiplier - 1.0f;
 
+  bool& teleport = flight().GAircraftDropPointVelocity;
   if (simulationFirstFrames > 0) {
     --simulationFirstFrames;
-    GAircraftDropPointVelocity = true;
+    teleport = true;
   } else {
     simulationFirstFrames_complete = true;
   }
   if (!rigidbody_) return;
 
-  if (GAircraftDropPointVelocity) {
+  if (teleport) {
     rigidbodyVelocity = Vec3(0);
     rigidbodyVelocity_lastValue = Vec3(0);
   } else {
@@ -134,22 +159,25 @@ void GAircraft::fixedUpdate() {
   // After a teleport step the next one compares against the body's real
   // velocity: remembering the zero would read a placement with speed as a
   // sudden velocity change and flag a crash one step later.
-  rigidbodyVelocity_lastValue = GAircraftDropPointVelocity ? rigidbody_->velocity() : rigidbodyVelocity;
-  GAircraftDropPointVelocity = false;
+  rigidbodyVelocity_lastValue = teleport ? rigidbody_->velocity() : rigidbodyVelocity;
+  teleport = false;
 }
 
 void GAircraft::update() { checkPausedStatus(); }
 
 bool GAircraft::checkPausedStatus() {
+  const FlightSystem& shared = flight();
+  const bool physicsPaused = shared.isPhysicsPaused;
+  const bool simulationPaused = shared.isSimulationPaused;
   if (!wasPaused) {
-    if (isPhysicsPaused && rigidbody_) {
+    if (physicsPaused && rigidbody_) {
       rigidbody_->isKinematic = true;
       wasPaused = true;
       ignoreCrashUntil = realTime();
       return true;
     }
   } else {
-    if (!isPhysicsPaused && rigidbody_) {
+    if (!physicsPaused && rigidbody_) {
       rigidbody_->isKinematic = false;
       wasPaused = false;
       // The frozen body has lost its velocity: the release step's velocity
@@ -159,8 +187,8 @@ bool GAircraft::checkPausedStatus() {
       return true;
     }
   }
-  if (isSimulationPaused || isPhysicsPaused) ignoreCrashUntil = realTime();
-  return isSimulationPaused;
+  if (simulationPaused || physicsPaused) ignoreCrashUntil = realTime();
+  return simulationPaused;
 }
 
 // --- stages of this file ---------------------------------------------------------
@@ -259,7 +287,7 @@ bool GAircraft::placeAt(const Vec3& position, const Vec3& eulerAngles, bool appl
   Node* root = node();
   if (!root) return true;
   root->setPosition(position);
-  GAircraftDropPointVelocity = true;
+  flight().GAircraftDropPointVelocity = true;
   root->setRotation(euler(eulerAngles));
   Rigidbody* rb = rigidbody_ ? rigidbody_ : root->getComponent<Rigidbody>();
   if (applySpeed && rb) {
@@ -351,8 +379,7 @@ float GAircraft::vibration(int id, float deltaTime) {
 }
 
 bool GAircraft::ReplaceBoolIgnoreCase(std::string_view name, std::string_view key, bool defaultValue) {
-  return TagReader::ReplaceBoolIgnoreCase(name, key, defaultValue,
-                                          [this](std::string_view line) { return log(line); });
+  return TagReader::ReplaceBoolIgnoreCase(name, key, defaultValue, logSink_);
 }
 
 // --- registration ------------------------------------------------------------------

@@ -17,7 +17,7 @@
 // ProcessGaugesAndSpeed); trails (ProcessTrails); crash check. Once per
 // rendered frame only the pause check runs.
 //
-// Teleport flag `GAircraftDropPointVelocity` (class-wide): raised by placeAt
+// Teleport flag `GAircraftDropPointVelocity` (shared): raised by placeAt
 // and in the first frames, lowered at the end of every completed fixed step.
 // While raised, body and point velocities count as zero and remembered
 // positions are reset, so a placement shows neither as speed nor as a crash.
@@ -32,13 +32,25 @@
 // world units/s, angles in degrees, times in seconds; "real time" is the
 // engine's unscaled time since start.
 //
-// Class-wide values (singleton, the teleport flag, the pause flags,
-// globalVolume) are shared by all aircraft without locks: one thread, the
-// engine's main thread. The fixed step allocates nothing: tables, records,
-// line renderers and the force-line material are made at set-up, the
-// vibrator records on first use.
+// Shared values (singleton, the teleport flag, the pause flags,
+// globalVolume) belong to the engine's FlightSystem and are shared by all
+// aircraft of that engine without locks: one thread, the engine's main
+// thread. The static accessors below answer for the current engine; the
+// aircraft itself uses its own engine's.
+//
+// Element tables only refer to nodes and components that live in the
+// aircraft's hierarchy. When one of them is destroyed (or a component of an
+// entry on its own), its entries leave the tables before it is deleted,
+// keeping the order of the others, so the next step flies with what is left.
+// That happens in the engine's destruction at the end of a frame, never in
+// the step.
+//
+// The fixed step allocates nothing: tables, records, line renderers and the
+// force-line material are made at set-up, the vibrator records on first use.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "flight/aircraft/FlightSystem.h"
 #include "flight/input/GAircraftInput.h"
 #include "flight/vibration/GAircraftShake.h"
 #include "flight/aircraft/GAircraftTypes.h"
@@ -97,15 +109,14 @@ class GAircraft : public Component,
   static constexpr int surfacetrails_points = 300;  ///< samples per trail line
   static constexpr int surfacetrails_interval_maxcount = 3;  ///< steps per new trail sample
 
-  // --- class-wide values, shared by every aircraft
-  /// The first aircraft whose set-up found a rigid body; the tag readers log
-  /// through it. Cleared when that aircraft is destroyed.
-  static inline GAircraft* singleton = nullptr;
-  static inline float globalVolume = 1.0f;  ///< 0..1, master factor of the camera rig's aircraft sounds
-  /// The teleport flag: while set, velocities derived from motion count as zero.
-  static inline bool GAircraftDropPointVelocity = false;
-  static inline bool isSimulationPaused = false;  ///< the flight model skips its steps; physics goes on
-  static inline bool isPhysicsPaused = false;     ///< the body is frozen (kinematic) and the steps skipped
+  // --- shared values of the current engine (FlightSystem.h), by their design names
+  /// The first aircraft whose set-up found a rigid body; none without an engine.
+  static GAircraft* singleton();
+  // These need an engine (FlightSystem::current).
+  static float& globalVolume() { return FlightSystem::current().globalVolume; }
+  static bool& GAircraftDropPointVelocity() { return FlightSystem::current().GAircraftDropPointVelocity; }
+  static bool& isSimulationPaused() { return FlightSystem::current().isSimulationPaused; }
+  static bool& isPhysicsPaused() { return FlightSystem::current().isPhysicsPaused; }
 
   // --- general settings
   bool globalRenderPhysicSurfaces = true;  ///< false switches off the renderers of surface and labeled drive nodes
@@ -334,7 +345,7 @@ class GAircraft : public Component,
   }
   static std::string ReplaceStringIgnoreCase(std::string_view name, std::string_view key,
                                              std::string_view defaultValue) {
-    return TagReader::ReplaceStringIgnoreCase(name, key, defaultValue);
+    return TagReader::ReplaceStringIgnoreCase(name, key, defaultValue, singletonLog());
   }
   static bool FindFloat(std::string_view name, std::string_view prefix, std::string_view suffix, float& value) {
     return TagReader::FindFloat(name, prefix, suffix, value);
@@ -344,7 +355,7 @@ class GAircraft : public Component,
     return TagReader::FindFloatIgnoreCase(name, prefix, suffix, value);
   }
   static float ReplaceFloatIgnoreCase(std::string_view name, std::string_view key, float defaultValue) {
-    return TagReader::ReplaceFloatIgnoreCase(name, key, defaultValue);
+    return TagReader::ReplaceFloatIgnoreCase(name, key, defaultValue, singletonLog());
   }
   bool FindBool(std::string_view name, std::string_view prefix, std::string_view suffix, bool& value) const {
     return TagReader::FindBool(name, prefix, suffix, value);
@@ -396,9 +407,21 @@ class GAircraft : public Component,
   Rigidbody* rigidbody() const { return rigidbody_; }
   /// The nitro sound found at set-up, or none.
   AudioSource* nitroSound() const { return nitroSound_; }
+  /// The shared values of this aircraft's engine (of the current one before it has a node).
+  FlightSystem& flight() const;
 
  private:
   void setUp();
+  /// The `log` of the current engine's singleton, as a tag-reader sink; empty without one.
+  static const TagReader::LogSink& singletonLog();
+  void watchDestruction();
+  /// Drops the entries that refer to `node` or a node below it.
+  void dropEntriesUnder(const Node& node);
+  /// Drops the entries of a component destroyed on its own; clears references to it.
+  void dropEntriesOf(const Component& component);
+  /// surfaceId_int of a trail: the first surface, then labeled surface, whose id is its surfaceId; else −1.
+  void linkTrailSurface(GTrailSettings& trail);
+  void relinkTrailSurfaces();
   struct LiftnDragStep;
   struct LiftnDragElement;  // one element's working values and named steps (flight/surfaces)
   LiftnDragStep liftnDragStep() const;
@@ -420,6 +443,11 @@ class GAircraft : public Component,
 
   Rigidbody* rigidbody_ = nullptr;
   AudioSource* nitroSound_ = nullptr;
+  FlightSystem* flight_ = nullptr;  ///< of the engine the set-up ran in; it outlives the aircraft
+  TagReader::LogSink logSink_;      ///< this aircraft's `log`
+  Engine* watchedEngine_ = nullptr;  ///< whose destruction events the aircraft listens to
+  Event<Node&>::Id nodeWatch_ = 0;
+  Event<Component&>::Id componentWatch_ = 0;
   // Records made by discovery, kept for the aircraft's lifetime and reused by Restart.
   std::vector<std::unique_ptr<LabeledSurfaceDesc>> labeledSurfacePool_;
   std::vector<std::unique_ptr<LabeledSurfacePivotDesc>> labeledPivotPool_;

@@ -468,15 +468,18 @@ void GAircraft::readLabeledTrailTags(LabeledSurfaceTrailDesc& t, const std::stri
   t.surfaceId = ReplaceStringIgnoreCase(n, "surfaceId", t.surfaceId);
 }
 
-void GAircraft::prepareTrailLine(GTrailSettings& trail, Node& n) {
+void GAircraft::linkTrailSurface(GTrailSettings& trail) {
+  trail.surfaceId_int = -1;
   // An empty surfaceId links nothing, even to surfaces that have no id.
-  if (!trail.surfaceId.empty()) {
-    bool linked = false;
-    for (int i = 0; i < surfaces_count && !linked; ++i)
-      if (surfaces[static_cast<std::size_t>(i)]->id == trail.surfaceId) trail.surfaceId_int = i, linked = true;
-    for (int i = 0; i < labeled_surfaces_count && !linked; ++i)
-      if (labeled_surfaces[static_cast<std::size_t>(i)]->id == trail.surfaceId) trail.surfaceId_int = i, linked = true;
-  }
+  if (trail.surfaceId.empty()) return;
+  for (int i = 0; i < surfaces_count; ++i)
+    if (surfaces[static_cast<std::size_t>(i)]->id == trail.surfaceId) return void(trail.surfaceId_int = i);
+  for (int i = 0; i < labeled_surfaces_count; ++i)
+    if (labeled_surfaces[static_cast<std::size_t>(i)]->id == trail.surfaceId) return void(trail.surfaceId_int = i);
+}
+
+void GAircraft::prepareTrailLine(GTrailSettings& trail, Node& n) {
+  linkTrailSurface(trail);
   LineRenderer* lr = lineRendererFor(n);
   trail.lineRenderer = lr;
   trail.linePoints.assign(static_cast<std::size_t>(surfacetrails_points), Vec3(0));

@@ -282,7 +282,7 @@ void processDrive(DriveStep& step, GDriveSettings& d, Node& node, LabeledSurface
   if ((method == Method::bodyPointVelocityWithPropwash || method == Method::deltaFilteredWithPropwash) &&
       a.kineticsPropwash_internal > 0.0f)
     v += a.node()->forward() * a.kineticsPropwash_internal * a.kineticsPropwashFactor_internal;
-  if (GAircraft::GAircraftDropPointVelocity)
+  if (a.flight().GAircraftDropPointVelocity)
     v = Vec3(0);
   else
     v /= a.globalSimulationScale;

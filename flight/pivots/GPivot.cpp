@@ -4,23 +4,12 @@
 #include "flight/pivots/GSurfacePivot.h"
 #include "flight/aircraft/InheritedField.h"
 
+#include "flight/aircraft/FlightSystem.h"
+
 #include <cmath>
-#include <functional>
-#include <unordered_map>
 
 namespace wh {
 namespace {
-
-struct NameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using NamedValues = std::unordered_map<std::string, float, NameHash, std::equal_to<>>;
-
-NamedValues& anyPivots() {
-  static NamedValues table;
-  return table;
-}
 
 using Source = GPivotSettings::TAxisSource;
 
@@ -55,26 +44,18 @@ float channelAngle(Source source, const std::string& sourceName, float m, float 
 }  // namespace
 
 bool GPivot::setAnyPivot(std::string_view name, float value) {
-  NamedValues& t = anyPivots();
-  if (auto it = t.find(name); it != t.end())
-    it->second = value;
-  else
-    t.emplace(std::string(name), value);
-  return true;
+  FlightSystem* f = FlightSystem::find();
+  return f && f->anyPivots.set(name, value);
 }
 
 float GPivot::getAnyPivot(std::string_view name) {
-  const NamedValues& t = anyPivots();
-  auto it = t.find(name);
-  return it == t.end() ? 0.0f : it->second;
+  const FlightSystem* f = FlightSystem::find();
+  return f ? f->anyPivots.get(name) : 0.0f;
 }
 
 bool GPivot::delAnyPivot(std::string_view name) {
-  NamedValues& t = anyPivots();
-  auto it = t.find(name);
-  if (it == t.end()) return false;
-  t.erase(it);
-  return true;
+  FlightSystem* f = FlightSystem::find();
+  return f && f->anyPivots.remove(name);
 }
 
 GPivot::TAxisSource GPivot::toTAxisSource(std::string_view text) {
@@ -96,7 +77,6 @@ GPivot::TAxisSource GPivot::toTAxisSource(std::string_view text) {
   };
   for (const Word& w : kWords)
     if (w.text == text) return w.source;
-  anyPivots();  // a named source: make sure the table exists before anyone reads it
   return TAxisSource::any;
 }
 

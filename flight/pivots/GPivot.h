@@ -5,9 +5,9 @@
 // GAircraft::ProcessPivots poses every component pivot, then every labeled
 // one, in table order, once per fixed step after the gauges.
 //
-// Named values: one class-wide table from text to float, shared by every
-// aircraft and component, created on first use and never cleared (it outlives
-// scene changes and restarts). Pivots publish their angles there under their
+// Named values: one table from text to float per engine (FlightSystem),
+// shared by every aircraft and component of it, never cleared while the
+// engine lives (it outlives scene changes and restarts). Pivots publish their angles there under their
 // `id` (labeled pivots all under the empty name, each overwriting the last),
 // drives their shaft position and engine speed. A value written in a step is
 // seen by everything that runs later in that step; earlier readers see the
@@ -27,7 +27,9 @@ class Node;
 
 class GPivot : public Component, public GPivotSettings {
  public:
-  /// Inserts or overwrites the named value. Always true.
+  // The named values of the current engine; with no engine, nothing is
+  // stored (set answers false) and every name reads 0.
+  /// Inserts or overwrites the named value. True unless there is no engine.
   static bool setAnyPivot(std::string_view name, float value);
   /// The named value; 0 for a name not in the table.
   static float getAnyPivot(std::string_view name);

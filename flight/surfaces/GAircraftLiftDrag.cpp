@@ -164,7 +164,7 @@ GAircraft::LiftnDragStep GAircraft::liftnDragStep() const {
   Engine* e = engine() ? engine() : Engine::current();
   step.k = globalSimulationScale;
   step.dt = e ? e->time().fixedDeltaTime : 0.02f;
-  step.teleport = GAircraftDropPointVelocity;
+  step.teleport = flight().GAircraftDropPointVelocity;
   step.rootForward = node() ? node()->forward() : kVecForward;
   step.laminarLimit = globalDefaultLaminarLimitAngle * kDeg2Rad;
   step.turbulentLimit = globalDefaultTurbulentLimitAngle * kDeg2Rad;
@@ -197,7 +197,7 @@ void GAircraft::ProcessLiftnDrag() {
       }
     }
 
-  if (GAircraftDropPointVelocity) speed_lastPosition = rootPosition;
+  if (flight().GAircraftDropPointVelocity) speed_lastPosition = rootPosition;
 
   stalled_surfaces = laminar_surfaces = analysis_surfaces = total_surfaces = 0.0f;
 

@@ -8,11 +8,6 @@
 namespace wh {
 namespace {
 
-TagReader::LogSink& classSink() {
-  static TagReader::LogSink sink;
-  return sink;
-}
-
 std::string lowered(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -92,8 +87,6 @@ bool isDecimal(std::string_view s) {
 
 }  // namespace
 
-void TagReader::setLogSink(LogSink sink) { classSink() = std::move(sink); }
-bool TagReader::hasLogSink() { return static_cast<bool>(classSink()); }
 
 bool TagReader::parseNumber(std::string_view text, float& value) {
   value = 0.0f;
@@ -147,10 +140,10 @@ bool TagReader::FindStringIgnoreCase(std::string_view name, std::string_view pre
 }
 
 std::string TagReader::ReplaceStringIgnoreCase(std::string_view name, std::string_view key,
-                                               std::string_view defaultValue) {
+                                               std::string_view defaultValue, const LogSink& log) {
   std::string value;
   if (!FindStringIgnoreCase(name, keyPrefix(key), "_", value)) return std::string(defaultValue);
-  writeLine(classSink(), name, key, value);
+  writeLine(log, name, key, value);
   return value;
 }
 
@@ -176,10 +169,11 @@ bool TagReader::FindFloatIgnoreCase(std::string_view name, std::string_view pref
   return true;
 }
 
-float TagReader::ReplaceFloatIgnoreCase(std::string_view name, std::string_view key, float defaultValue) {
+float TagReader::ReplaceFloatIgnoreCase(std::string_view name, std::string_view key, float defaultValue,
+                                        const LogSink& log) {
   float value = 0.0f;
   if (!FindFloatIgnoreCase(name, keyPrefix(key), "_", value)) return defaultValue;
-  writeLine(classSink(), name, key, formatShortDecimal(value));
+  writeLine(log, name, key, formatShortDecimal(value));
   return value;
 }
 

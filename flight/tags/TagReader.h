@@ -34,17 +34,12 @@
 //   "    " + name + " " + key + " is [" + value + "]"
 // (four spaces; the name as passed in; the key as the caller spelt it; numbers
 // in the form of wh::formatShortDecimal, truth values as "true"/"false"):
-//  - ReplaceFloatIgnoreCase and ReplaceStringIgnoreCase write through the
-//    class-wide sink set with setLogSink; with no sink they write nothing;
-//  - ReplaceBoolIgnoreCase writes through the sink passed to it (the aircraft
-//    it is called for), never through the class-wide one.
-// How GAircraft plugs in: the sink is GAircraft's `log` operation of the
-// aircraft that becomes `GAircraft.singleton`, so lines reach wh::Log only
-// while that aircraft's `globalDebugNodes` is set:
-//   - set-up, where it sets `singleton`:
-//       TagReader::setLogSink([this](std::string_view l) { return log(l); });
-//   - when the singleton aircraft goes away: TagReader::setLogSink({});
-//   - its instance form of ReplaceBoolIgnoreCase passes its own `log` the same way.
+// every reader writes through the sink passed to it; with an empty one
+// (the default) it writes nothing. The readers keep no sink of their own.
+// How GAircraft plugs in: its number and text readers pass the `log`
+// operation of the current engine's `GAircraft.singleton` (none: no lines),
+// so lines reach wh::Log only while that aircraft's `globalDebugNodes` is
+// set; its truth-value reader passes its own `log`.
 // The sink's answer (whether the line was written) is not used here.
 // One thread: the engine's main thread. Set-up only; these allocate.
 #include <functional>
@@ -57,10 +52,6 @@ class TagReader {
  public:
   /// Writes one log line; answers whether it was written.
   using LogSink = std::function<bool(std::string_view line)>;
-
-  /// Sink of the number and text readers (empty: no singleton, no lines).
-  static void setLogSink(LogSink sink);
-  static bool hasLogSink();
 
   /// Flag tag: plain substring test, exact case.
   static bool hasFlag(std::string_view name, std::string_view flag) {
@@ -76,15 +67,16 @@ class TagReader {
                          std::string& value);
   static bool FindStringIgnoreCase(std::string_view name, std::string_view prefix, std::string_view suffix,
                                    std::string& value);
-  /// The lower-case value of the tag `key`, or `defaultValue`; logs through the sink.
+  /// The lower-case value of the tag `key`, or `defaultValue`; logs through `log`.
   static std::string ReplaceStringIgnoreCase(std::string_view name, std::string_view key,
-                                             std::string_view defaultValue);
+                                             std::string_view defaultValue, const LogSink& log = {});
 
   static bool FindFloat(std::string_view name, std::string_view prefix, std::string_view suffix, float& value);
   static bool FindFloatIgnoreCase(std::string_view name, std::string_view prefix, std::string_view suffix,
                                   float& value);
-  /// The number of the tag `key` (0 when it does not parse), or `defaultValue`; logs through the sink.
-  static float ReplaceFloatIgnoreCase(std::string_view name, std::string_view key, float defaultValue);
+  /// The number of the tag `key` (0 when it does not parse), or `defaultValue`; logs through `log`.
+  static float ReplaceFloatIgnoreCase(std::string_view name, std::string_view key, float defaultValue,
+                                      const LogSink& log = {});
 
   static bool FindBool(std::string_view name, std::string_view prefix, std::string_view suffix, bool& value);
   static bool FindBoolIgnoreCase(std::string_view name, std::string_view prefix, std::string_view suffix,

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
+#include "flight/aircraft/FlightSystem.h"
 #include "flight/vibration/DecayingPulse.h"
 #include "flight/wind/GSurfaceWindZone.h"
 
@@ -10,29 +11,37 @@
 
 namespace wh {
 
+GWindState& GWindBasic::shared() { return FlightSystem::current().wind; }
+
 Vec3 GWindBasic::windAt(const Vec3& position) {
-  const Engine* e = Engine::current();
-  const double now = e ? e->time().realtimeSinceStartup : 0.0;
-  const float step = e ? e->time().fixedDeltaTime : 0.02f;
-  if (now > blowLastTime + step) {
-    blowAmmount = decayingPulse(blowDuration, blowTime, blowPeak, blowFrequency, static_cast<float>(now - blowLastTime));
-    blowLastTime = now;
+  Engine* e = Engine::current();
+  if (!e) return Vec3(0);
+  GWindState& w = FlightSystem::of(*e).wind;
+  const double now = e->time().realtimeSinceStartup;
+  const float step = e->time().fixedDeltaTime;
+  if (now > w.blowLastTime + step) {
+    w.blowAmmount = decayingPulse(w.blowDuration, w.blowTime, w.blowPeak, w.blowFrequency,
+                                  static_cast<float>(now - w.blowLastTime));
+    w.blowLastTime = now;
   }
 
   Vec3 blast(0);
-  const Vec3 d = position - blowSource;
+  const Vec3 d = position - w.blowSource;
   const float distanceToSource = magnitude(d);
-  if (blowAmmount != 0.0f && distanceToSource > 0.0f)
-    blast = blowAmmount * d / std::pow(distanceToSource, blowDistanceExponent);
-  return windManager ? blast + windManager->windAtImplementation(position) : blast;
+  if (w.blowAmmount != 0.0f && distanceToSource > 0.0f)
+    blast = w.blowAmmount * d / std::pow(distanceToSource, w.blowDistanceExponent);
+  return w.windManager ? blast + w.windManager->windAtImplementation(position) : blast;
 }
 
 bool GWindBasic::blowSet(const Vec3& source, float amount, float duration, float frequency, float distanceExponent) {
-  blowSource = source;
-  blowAmmount = blowPeak = amount;
-  blowDuration = blowTime = duration;
-  blowFrequency = frequency;
-  blowDistanceExponent = distanceExponent;
+  FlightSystem* f = FlightSystem::find();
+  if (!f) return false;
+  GWindState& w = f->wind;
+  w.blowSource = source;
+  w.blowAmmount = w.blowPeak = amount;
+  w.blowDuration = w.blowTime = duration;
+  w.blowFrequency = frequency;
+  w.blowDistanceExponent = distanceExponent;
   return true;
 }
 
@@ -42,22 +51,29 @@ float GWindBasic::calcWindForce() const {
   return biasSpeed + (gust1Speed - biasSpeed) * (1.0f + a) * 0.5f + (gust2Speed - biasSpeed) * (1.0f + b) * 0.5f;
 }
 
-Vec3 GWindBasic::windAtImplementation(const Vec3& /*position*/) { return globalWindSpeed; }
+Vec3 GWindBasic::windAtImplementation(const Vec3& /*position*/) {
+  const Engine* e = engine();
+  return e ? FlightSystem::of(*const_cast<Engine*>(e)).wind.globalWindSpeed : Vec3(0);
+}
 
 void GWindBasic::start() {
-  globalWindSpeed = node()->forward() * calcWindForce();
-  windManager = this;
+  GWindState& w = FlightSystem::of(*engine()).wind;
+  w.globalWindSpeed = node()->forward() * calcWindForce();
+  w.windManager = this;
 }
 
 void GWindBasic::fixedUpdate() {
-  const Engine* e = engine();
-  gust_t += e ? e->time().fixedDeltaTime : 0.02f;
-  globalWindSpeed = node()->forward() * calcWindForce();
+  Engine* e = engine();
+  gust_t += e->time().fixedDeltaTime;
+  FlightSystem::of(*e).wind.globalWindSpeed = node()->forward() * calcWindForce();
 }
 
 void GWindBasic::onDestroy() {
-  // The wind source must not outlive its component.
-  if (windManager == this) windManager = nullptr;
+  // The wind source must not outlive its component. Teardown only looks: it
+  // does not make flight values for an engine that never had any.
+  Engine* e = engine();
+  FlightSystem* f = e ? e->findSystem<FlightSystem>() : nullptr;
+  if (f && f->wind.windManager == this) f->wind.windManager = nullptr;
 }
 
 GWindBasic::~GWindBasic() { onDestroy(); }

@@ -15,10 +15,13 @@
 // time, also while the game is paused, at most once per fixed-step length:
 // with f = remaining / initial duration, blowAmmount = blowPeak × f × cos(f × blowFrequency).
 //
-// The shared values live as long as the program and are shared by every
-// aircraft: one thread, the engine's main thread. Nothing here allocates.
+// The shared values (GWindState: the registered source and the blast) are
+// the current engine's (FlightSystem): they last as long as the engine and
+// are shared by every aircraft on it; a fresh engine starts calm. One thread,
+// the engine's main thread. Nothing here allocates.
 #include "engine/core/Component.h"
 #include "flight/wind/GWindInterface.h"
+#include "flight/wind/GWindState.h"
 
 namespace wh {
 
@@ -31,21 +34,12 @@ class GWindBasic : public Component, public GWindInterface {
   float gust2TimesPerSecond = 0.03f;  ///< rad/s, angular rate of the second wave
   float gust_t = 0.0f;                ///< s, wind time, advanced by the fixed step length
 
-  // --- shared by the program
-  static inline GWindInterface* windManager = nullptr;  ///< the registered wind source, or none
-  static inline Vec3 globalWindSpeed{0};  ///< world units/s, wind of the registered GWindBasic
-  static inline Vec3 blowSource{0};       ///< world position of the blast
-  static inline float blowPeak = 0.0f;    ///< blast amount when it started
-  static inline float blowAmmount = 0.0f; ///< current blast amount
-  static inline float blowDuration = 0.0f;  ///< s of real time left of the blast
-  static inline float blowTime = 1.0f;      ///< s, the blast's whole duration
-  static inline double blowLastTime = 0.0;  ///< s of real time of the last decay update
-  static inline float blowFrequency = 1.0f;
-  static inline float blowDistanceExponent = 1.5f;
+  /// The current engine's shared wind values (there must be an engine).
+  static GWindState& shared();
 
-  /// The wind at a world position now, world units/s.
+  /// The wind at a world position now, world units/s; none without an engine.
   static Vec3 windAt(const Vec3& position);
-  /// Starts a blast (replacing a running one). Always true.
+  /// Starts a blast (replacing a running one). True unless there is no engine.
   static bool blowSet(const Vec3& source, float amount, float duration, float frequency, float distanceExponent);
 
   /// The gust speed at the current gust_t, world units/s.

@@ -1,8 +1,8 @@
 #pragma once
 // A flight-model test aircraft built in code: a root node with a dynamic,
 // gravity-free Rigidbody and a box collider, children added by the test, and
-// a GAircraft whose set-up runs on the first frame (setUp()). Class-wide
-// flight values are reset on construction so tests do not leak into each other.
+// a GAircraft whose set-up runs on the first frame (setUp()). The shared
+// flight values belong to the engine, so each test's engine starts fresh.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -16,20 +16,6 @@
 
 namespace wh::testing_flight {
 
-inline void resetFlightGlobals() {
-  GAircraft::GAircraftDropPointVelocity = false;
-  GAircraft::isSimulationPaused = false;
-  GAircraft::isPhysicsPaused = false;
-  GWindBasic::windManager = nullptr;
-  GWindBasic::globalWindSpeed = Vec3(0);
-  GWindBasic::blowSource = Vec3(0);
-  GWindBasic::blowPeak = GWindBasic::blowAmmount = GWindBasic::blowDuration = 0.0f;
-  GWindBasic::blowTime = 1.0f;
-  GWindBasic::blowLastTime = 0.0;
-  GWindBasic::blowFrequency = 1.0f;
-  GWindBasic::blowDistanceExponent = 1.5f;
-}
-
 inline Node* child(Node* parent, std::string name, Vec3 position = Vec3(0), Vec3 scale = Vec3(1)) {
   Node* n = parent->createChild(std::move(name));
   n->setLocalPosition(position);
@@ -39,7 +25,6 @@ inline Node* child(Node* parent, std::string name, Vec3 position = Vec3(0), Vec3
 
 struct AircraftRig {
   explicit AircraftRig(Engine& e, std::string name = "Plane") : engine(e) {
-    resetFlightGlobals();
     e.system<PhysicsWorld>();
     root = e.createNode(std::move(name));
     body = root->addComponent<Rigidbody>();

@@ -14,7 +14,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/aircraft/GAircraft.h"
-#include "flight/wind/GWindBasic.h"
 #include "game/menus/PlaneSelector.h"
 #include "player/aircraft/Aircraft.h"
 
@@ -25,19 +24,10 @@
 
 namespace wh::testing_player {
 
-inline void resetFlightGlobals() {
-  GAircraft::GAircraftDropPointVelocity = false;
-  GAircraft::isSimulationPaused = false;
-  GAircraft::isPhysicsPaused = false;
-  GWindBasic::windManager = nullptr;
-  GWindBasic::globalWindSpeed = Vec3(0);
-}
-
 /// A root node with a dynamic body (gravity off unless asked), a box collider,
 /// a GAircraft without surfaces and the game-side Aircraft.
 struct SmallAircraft {
   explicit SmallAircraft(Engine& e, bool gravity = false) : engine(e) {
-    resetFlightGlobals();
     e.system<PhysicsWorld>();
     root = e.createNode("Plane");
     root->setTag("Player");
@@ -74,7 +64,6 @@ inline std::string overlayFile() { return std::string(WINDHOP_SOURCE_CONTENT_DIR
 /// The player trainer standing (or flying) above a 6 km runway whose top is at y = 0.
 struct PlayerTrainer {
   explicit PlayerTrainer(float startHeight = 1.0f) {
-    resetFlightGlobals();
     engine.system<PhysicsWorld>();
     Node* ground = engine.createNode("runway");
     ground->setPosition(Vec3(0, -1, 2500));
@@ -121,7 +110,6 @@ inline float rollOf(const Node& n) {
 /// Opens the "Game" scene from content/scenes/ with hangar aircraft `plane`
 /// shown; its node, or null (with a test failure) when the scene does not load.
 inline Node* openGameScene(Engine& engine, int plane = 0) {
-  resetFlightGlobals();
   PlaneSelector::chosenPlane = plane;
   const std::string registered = engine.scenes().registerFromList(ContentPaths::resolve("scenes/scenes.json"));
   const bool loaded = registered.empty() && engine.scenes().loadScene("Game");

@@ -11,7 +11,6 @@
 #include "flight/aircraft/GAircraft.h"
 #include "flight/aircraft/WorldLayers.h"
 #include "flight/gear/GSLandingGearAux.h"
-#include "flight/wind/GWindBasic.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -174,12 +173,6 @@ double clampd(double v, double lo, double hi) { return std::min(hi, std::max(lo,
 class Flight {
  public:
   Flight(const std::string& prefab, const EnvelopePlan& plan) : plan_(plan) {
-    GAircraft::GAircraftDropPointVelocity = false;
-    GAircraft::isSimulationPaused = false;
-    GAircraft::isPhysicsPaused = false;
-    GWindBasic::windManager = nullptr;
-    GWindBasic::globalWindSpeed = Vec3(0);
-    GWindBasic::blowAmmount = GWindBasic::blowPeak = GWindBasic::blowDuration = 0;
     engine_.time().fixedDeltaTime = static_cast<float>(plan.fixedStep);
     engine_.system<PhysicsWorld>();
     SceneFileResult r = SceneFile::load(prefab, &engine_);

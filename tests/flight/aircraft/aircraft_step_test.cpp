@@ -49,7 +49,7 @@ TEST(AircraftStep, FirstFramesApplyNoForcesAndZeroVelocities) {
     EXPECT_TRUE(rig.aircraft->simulationForcesActive);
     EXPECT_TRUE(rig.aircraft->simulationFirstFrames_complete);
     expectNear(rig.aircraft->rigidbodyVelocity, Vec3(10, 0, 0), 1e-4f);
-    EXPECT_FALSE(GAircraft::GAircraftDropPointVelocity);  // lowered at the end of every step
+    EXPECT_FALSE(GAircraft::GAircraftDropPointVelocity());  // lowered at the end of every step
   }
 }
 
@@ -76,7 +76,7 @@ TEST(AircraftStep, PlacementShowsNeitherAsSpeedNorAsCrash) {
 
   // 5 km away and turned round, at a quarter of the speed: a huge jump in position and velocity.
   rig.aircraft->placeAt(Vec3(5000, 800, 0), Vec3(0, 180, 0), true, 8.0f);
-  EXPECT_TRUE(GAircraft::GAircraftDropPointVelocity);
+  EXPECT_TRUE(GAircraft::GAircraftDropPointVelocity());
   engine.stepFixed(1);
   EXPECT_FALSE(rig.aircraft->isCrashed);
   EXPECT_EQ(rig.aircraft->rigidbodyVelocity, Vec3(0));
@@ -183,7 +183,7 @@ TEST(AircraftStep, SimulationPauseSkipsStagesWhilePhysicsFlies) {
   const float altimeter = rig.aircraft->gaugesAltimeter_output;
   const float speed = rig.aircraft->speed;
 
-  GAircraft::isSimulationPaused = true;
+  GAircraft::isSimulationPaused() = true;
   engine.stepFixed(50);
   EXPECT_LT(rig.root->position().y, 499.0f);              // the body fell under the engine's physics
   EXPECT_FLOAT_EQ(rig.aircraft->gaugesAltimeter_output, altimeter);  // no stage ran
@@ -191,7 +191,7 @@ TEST(AircraftStep, SimulationPauseSkipsStagesWhilePhysicsFlies) {
   EXPECT_FALSE(rig.body->isKinematic);
   EXPECT_DOUBLE_EQ(rig.aircraft->ignoreCrashUntil, engine.time().realtimeSinceStartup);
 
-  GAircraft::isSimulationPaused = false;
+  GAircraft::isSimulationPaused() = false;
   engine.stepFixed(1);
   EXPECT_NEAR(rig.aircraft->gaugesAltimeter_output, rig.root->position().y, 0.5f);
 }
@@ -204,7 +204,7 @@ TEST(AircraftStep, PhysicsPauseFreezesTheBodyUntilCleared) {
   rig.setUp();
   engine.stepFixed(5);
 
-  GAircraft::isPhysicsPaused = true;
+  GAircraft::isPhysicsPaused() = true;
   engine.stepFixed(1);
   EXPECT_TRUE(rig.body->isKinematic);
   const Vec3 frozen = rig.root->position();
@@ -215,7 +215,7 @@ TEST(AircraftStep, PhysicsPauseFreezesTheBodyUntilCleared) {
   EXPECT_EQ(rig.root->position(), frozen);
   EXPECT_FLOAT_EQ(rig.aircraft->gaugesAltimeter_output, altimeter);
 
-  GAircraft::isPhysicsPaused = false;
+  GAircraft::isPhysicsPaused() = false;
   engine.stepFixed(1);
   EXPECT_FALSE(rig.body->isKinematic);
   EXPECT_FLOAT_EQ(rig.aircraft->gaugesAltimeter_output, frozen.y);  // the first step after clearing runs
@@ -229,9 +229,9 @@ TEST(AircraftStep, ReleasingAPhysicsPauseInFlightIsNoCrash) {
   rig.setUp();
   rig.body->setVelocity(Vec3(0, 0, 50));
   engine.stepFixed(100);
-  GAircraft::isPhysicsPaused = true;
+  GAircraft::isPhysicsPaused() = true;
   engine.stepFixed(30);
-  GAircraft::isPhysicsPaused = false;
+  GAircraft::isPhysicsPaused() = false;
   engine.stepFixed(30);
   EXPECT_FALSE(rig.aircraft->isCrashed);
 }
@@ -363,7 +363,7 @@ TEST(AircraftStep, PlaceAtForms) {
       rig.body->isKinematic = true;
       rig.setUp();
       rig.aircraft->inputThrottle_internal = rig.aircraft->inputThrottle_internal2 = 0.77f;
-      GAircraft::GAircraftDropPointVelocity = false;
+      ASSERT_FALSE(GAircraft::GAircraftDropPointVelocity());
 
       bool result = false;
       if (byNode) {
@@ -375,7 +375,7 @@ TEST(AircraftStep, PlaceAtForms) {
         result = c.byPose(*rig.aircraft, position, angles);
       }
       EXPECT_TRUE(result);
-      EXPECT_TRUE(GAircraft::GAircraftDropPointVelocity);
+      EXPECT_TRUE(GAircraft::GAircraftDropPointVelocity());
       expectNear(rig.root->position(), position, 1e-4f);
       EXPECT_LT(angleBetween(rig.root->rotation(), euler(angles)), 0.01f);
       if (c.applySpeed) {
@@ -431,10 +431,10 @@ TEST(AircraftStep, SingletonIsTheFirstAndTheTagReadersLogThroughIt) {
   Engine engine;
   AircraftRig first(engine, "First");
   first.setUp();
-  ASSERT_EQ(GAircraft::singleton, first.aircraft);
+  ASSERT_EQ(GAircraft::singleton(), first.aircraft);
   AircraftRig second(engine, "Second");
   second.setUp();
-  EXPECT_EQ(GAircraft::singleton, first.aircraft);
+  EXPECT_EQ(GAircraft::singleton(), first.aircraft);
 
   InfoLines log;
   first.aircraft->globalDebugNodes = false;
@@ -445,7 +445,7 @@ TEST(AircraftStep, SingletonIsTheFirstAndTheTagReadersLogThroughIt) {
 
   Node::destroy(first.root);
   engine.frame(0.0f);
-  EXPECT_EQ(GAircraft::singleton, nullptr);
+  EXPECT_EQ(GAircraft::singleton(), nullptr);
   log.capture.clear();
   EXPECT_FLOAT_EQ(GAircraft::ReplaceFloatIgnoreCase("x_wash:0.5_", "wash", 1.0f), 0.5f);
   EXPECT_TRUE(log.lines().empty());
@@ -461,7 +461,7 @@ TEST(AircraftStep, NitroSoundFollowsTheBoostAndFallsSilentWhenPaused) {
   rig.aircraft->kThrottle_ntr_multiplier = 2.5f;
   engine.stepFixed(1);
   EXPECT_FLOAT_EQ(sound->volume, 1.5f);
-  GAircraft::isSimulationPaused = true;
+  GAircraft::isSimulationPaused() = true;
   engine.stepFixed(1);
   EXPECT_FLOAT_EQ(sound->volume, 0.0f);
 }

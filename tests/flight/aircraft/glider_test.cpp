@@ -16,7 +16,6 @@ namespace {
 
 struct Glider {
   Glider() {
-    resetFlightGlobals();
     engine.system<PhysicsWorld>();
     SceneFileResult r = SceneFile::load(std::string(WINDHOP_TEST_DATA_DIR) + "/glider.json", &engine);
     EXPECT_TRUE(r.ok()) << r.error;

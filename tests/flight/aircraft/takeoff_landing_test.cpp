@@ -26,7 +26,6 @@ namespace {
 
 struct Trainer {
   explicit Trainer(const char* file, float startHeight) {
-    resetFlightGlobals();
     engine.system<PhysicsWorld>();
     Node* ground = engine.createNode("runway");
     ground->setPosition(Vec3(0, -1, 2500));  // top at y = 0, 6 km long

@@ -31,7 +31,6 @@ using Axis = GPivot::TAxisOrientation;
 const std::string kAircraftData = std::string(WINDHOP_TEST_DATA_DIR) + "/aircraft/";
 
 GAircraft* loadAircraft(Engine& engine, const std::string& file) {
-  testing_flight::resetFlightGlobals();
   engine.system<PhysicsWorld>();
   SceneFileResult r = SceneFile::load(kAircraftData + file, &engine);
   EXPECT_TRUE(r.ok()) << r.error;
@@ -500,7 +499,6 @@ TEST(Discovery, TrailsOnlyWithLineRenderers) {
 
 TEST(Discovery, WithoutRigidbodyTheAircraftStaysInert) {
   Engine engine;
-  testing_flight::resetFlightGlobals();
   Node* root = engine.createNode("Glider");
   child(root, "wing_surface_");
   auto* a = root->addComponent<GAircraft>();
@@ -511,7 +509,7 @@ TEST(Discovery, WithoutRigidbodyTheAircraftStaysInert) {
   Log::setEchoToStderr(true);
   EXPECT_EQ(log.texts(LogLevel::Error), std::vector<std::string>{"GAircraft needs to be attached to a RigidBody!"});
   EXPECT_EQ(a->labeled_surfaces_count, 0);
-  EXPECT_NE(GAircraft::singleton, a);
+  EXPECT_NE(GAircraft::singleton(), a);
   EXPECT_FLOAT_EQ(a->speed, 0.0f);
 }
 

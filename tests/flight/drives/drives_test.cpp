@@ -305,7 +305,6 @@ TEST(DriveShaft, NamedOutputsBySinCosAndOtherTypes) {
   child(rig.root, "s_engine_type:sin_rpms:600_conversionFilter:1_pivotId:ds_");
   child(rig.root, "c_engine_type:cos_rpms:600_conversionFilter:1_pivotId:dc_");
   child(rig.root, "q_engine_rpms:600_pivotId:_");  // empty id: publishes nothing
-  for (const char* n : {"ds", "ds.rpm", "dc.rpm", ".rpm", ""}) GPivot::delAnyPivot(n);
   rig.setUp();
   rig.aircraft->inputThrottle_output = 1.0f;
   engine.stepFixed(10);  // 600 rpm = 10 rev/s: 0.2 rev per step of 0.02 s

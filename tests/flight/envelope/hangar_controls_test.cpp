@@ -12,7 +12,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/aircraft/GAircraft.h"
-#include "flight/wind/GWindBasic.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +38,6 @@ Attitude attitudeOf(const Node& n) {
 /// and the speed at the end.
 Attitude respond(const std::string& prefab, float speed, float GAircraft::*channel, float value, double seconds,
                  float* endSpeed = nullptr) {
-  GAircraft::GAircraftDropPointVelocity = false;
-  GAircraft::isSimulationPaused = GAircraft::isPhysicsPaused = false;
-  GWindBasic::windManager = nullptr;
-  GWindBasic::globalWindSpeed = Vec3(0);
   Engine engine;
   engine.time().fixedDeltaTime = kStep;
   LogCapture quiet;

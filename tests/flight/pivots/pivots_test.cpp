@@ -112,6 +112,7 @@ TEST(Pivot, AltimeterNeedleTurnsOncePerThousandMetres) {
 }
 
 TEST(Pivot, NamedSourceReadsTheTableAsAGaugeOrAsARange) {
+  Engine engine;  // holds the named values
   GPivot::setAnyPivot("drive1", 0.25f);
   GPivotSettings p = channel1(Source::any, 0.0f, 0.0f);
   p.ch1SourceName = "drive1";
@@ -120,10 +121,10 @@ TEST(Pivot, NamedSourceReadsTheTableAsAGaugeOrAsARange) {
   EXPECT_FLOAT_EQ(GPivot::pivotAngle(p, {}), 2.5f);
   p.ch1SourceName = "never published";
   EXPECT_EQ(GPivot::pivotAngle(p, {}), 0.0f);
-  GPivot::delAnyPivot("drive1");
 }
 
 TEST(Pivot, ChannelsAddUpAndTheSumIsLimited) {
+  Engine engine;  // holds the named values
   GPivotSettings p = channel1(Source::elevator, -20.0f, 20.0f);
   p.ch2Source = Source::ailerons;
   p.ch2PivotAngleWhenMin = -10.0f;
@@ -145,7 +146,6 @@ TEST(Pivot, ChannelsAddUpAndTheSumIsLimited) {
   p.limitMin = -12.0f;
   EXPECT_FLOAT_EQ(GPivot::pose(p, node, in), -12.0f);
   EXPECT_FLOAT_EQ(GPivot::getAnyPivot("mixer"), -12.0f);
-  GPivot::delAnyPivot("mixer");
 }
 
 TEST(Pivot, PoseTurnsTheNodeAboutItsAxisOnTopOfTheOffsets) {
@@ -172,6 +172,7 @@ TEST(Pivot, PoseTurnsTheNodeAboutItsAxisOnTopOfTheOffsets) {
 }
 
 TEST(Pivot, LaterPivotsSeeValuesPublishedEarlierInTheStep) {
+  Engine engine;  // holds the named values
   GPivotSettings leader = channel1(Source::rudder, 0.0f, 40.0f);
   leader.id = "leader";
   GPivotSettings follower = channel1(Source::any, 0.0f, 1.0f);
@@ -181,10 +182,10 @@ TEST(Pivot, LaterPivotsSeeValuesPublishedEarlierInTheStep) {
   in.rudder = 0.25f;
   GPivot::pose(leader, a, in);
   EXPECT_FLOAT_EQ(GPivot::pose(follower, b, in), 10.0f);
-  GPivot::delAnyPivot("leader");
 }
 
 TEST(Pivot, PosingPublishedPivotsAllocatesNothing) {
+  Engine engine;  // holds the named values
   GPivotSettings p = channel1(Source::any, 0.0f, 0.0f);
   p.id = "a pivot name longer than a short string";
   p.ch1SourceName = "another long named value of the table";
@@ -195,11 +196,10 @@ TEST(Pivot, PosingPublishedPivotsAllocatesNothing) {
   for (int i = 0; i < 10; ++i) GPivot::pose(p, node, {});
   EXPECT_EQ(allocations.count(), 0u);
   EXPECT_FLOAT_EQ(GPivot::getAnyPivot(p.id), 180.0f);
-  GPivot::delAnyPivot(p.id);
-  GPivot::delAnyPivot(p.ch1SourceName);
 }
 
 TEST(NamedValues, InsertOverwriteReadAndRemove) {
+  Engine engine;  // holds the named values
   EXPECT_EQ(GPivot::getAnyPivot("shaft7"), 0.0f);
   EXPECT_TRUE(GPivot::setAnyPivot("shaft7", 1.5f));
   EXPECT_EQ(GPivot::getAnyPivot("shaft7"), 1.5f);
@@ -242,6 +242,7 @@ TEST(NamedValues, SourceNamesConvertBothWays) {
 }
 
 TEST(NamedValues, InputValueWithoutAnAircraftReadsTheTable) {
+  Engine engine;  // holds the named values
   GPivot::setAnyPivot("gearleg", 0.8f);
   GPivot::setAnyPivot("rudder", 0.3f);
   EXPECT_EQ(GPivot::toTAxisValue("gearleg", nullptr, "x"), 0.8f);
@@ -250,8 +251,6 @@ TEST(NamedValues, InputValueWithoutAnAircraftReadsTheTable) {
   EXPECT_EQ(GPivot::toTAxisValue("rudder", nullptr, "rudder"), 0.3f);
   EXPECT_EQ(GPivot::toTAxisValue("none", nullptr, "gearleg"), 0.0f);
   EXPECT_EQ(GPivot::toTAxisValue("dummy", nullptr, "gearleg"), 0.0f);
-  GPivot::delAnyPivot("gearleg");
-  GPivot::delAnyPivot("rudder");
 }
 
 // --- the pivot stage of a real aircraft step
@@ -278,7 +277,6 @@ TEST_F(AircraftPivots, NeedleFollowsTheAltimeterOfTheSameStep) {
   engine.stepFixed(1);
   EXPECT_NEAR(needle->localEulerAngles.x, 540.0f, 1e-2f);
   EXPECT_LT(angleBetween(needle->node()->localRotation(), euler(540.0f, 0.0f, 0.0f)), 1e-2f);
-  GPivot::delAnyPivot("altimeter_needle");
 }
 
 TEST_F(AircraftPivots, LabeledPivotsFollowTheChannelsNamedInTheirTags) {
@@ -295,11 +293,9 @@ TEST_F(AircraftPivots, LabeledPivotsFollowTheChannelsNamedInTheirTags) {
   EXPECT_LT(angleBetween(rudder->localRotation(), euler(0.0f, -15.0f, 0.0f)), 1e-3f);
   // Labeled pivots publish under the empty name; the last one stands.
   EXPECT_FLOAT_EQ(GPivot::getAnyPivot(""), -15.0f);
-  GPivot::delAnyPivot("");
 }
 
 TEST_F(AircraftPivots, ComponentPivotsGoFirstAndSeeTheLabeledOnesOneStepLate) {
-  GPivot::delAnyPivot("");
   plane.root->createChild("flap_pivot_axis1:flaps_axis1min:0_axis1max:40_");
   // An alias component counts as a GPivot.
   GPivot* follower = plane.root->createChild("flap indicator")->addComponent<GSurfacePivot>();
@@ -316,8 +312,6 @@ TEST_F(AircraftPivots, ComponentPivotsGoFirstAndSeeTheLabeledOnesOneStepLate) {
   EXPECT_FLOAT_EQ(GPivot::getAnyPivot(""), 20.0f);
   engine.stepFixed(1);
   EXPECT_FLOAT_EQ(GPivot::getAnyPivot("indicator"), 20.0f);
-  GPivot::delAnyPivot("");
-  GPivot::delAnyPivot("indicator");
 }
 
 TEST_F(AircraftPivots, InputValuesOfAnAircraftReadItsChannelsAndGauges) {
@@ -338,7 +332,6 @@ TEST_F(AircraftPivots, InputValuesOfAnAircraftReadItsChannelsAndGauges) {
   EXPECT_EQ(GPivot::toTAxisValue("gearsdown", &a, "x"), 1.0f);
   EXPECT_EQ(GPivot::toTAxisValue("lever", &a, "x"), 0.9f);
   EXPECT_EQ(GPivot::toTAxisValue("dummy", &a, "x"), 0.0f);
-  GPivot::delAnyPivot("lever");
 }
 
 }  // namespace

@@ -374,15 +374,14 @@ TEST(LiftDrag, BodyPointVelocityMethodsUseTheRigidBody) {
 TEST(LiftDrag, ApparentWindAndShakeEnterTheAirVelocity) {
   Panel p;
   p.rig.setUp();
-  GWindBasic::globalWindSpeed = Vec3(0, 0, -30);
+  GWindState& shared = GWindBasic::shared();
+  shared.globalWindSpeed = Vec3(0, 0, -30);
   Node* windNode = p.engine.createNode("wind");
-  GWindBasic* wind = windNode->addComponent<GWindBasic>();
-  GWindBasic::windManager = wind;
+  shared.windManager = windNode->addComponent<GWindBasic>();
   p.run({0, 0, 20});  // 20 m/s over ground into a 30 m/s head wind
   const float expected = 2500.0f * 0.8f * 0.1f * 5.98f;
   EXPECT_NEAR(p.aircraft().neg_windspeed.z, 30.0f, 1e-4f);
   EXPECT_NEAR(p.surface().lift.y, expected, 0.05f);
-  GWindBasic::windManager = nullptr;
 }
 
 TEST(LiftDrag, FiltersLimitsAndTheRunningMaximum) {
@@ -474,14 +473,13 @@ TEST(LiftDrag, TeleportStepProducesNoForce) {
   GAircraft& a = p.aircraft();
   p.rig.root->setPosition(Vec3(100, 50, 0));  // a jump that would read as a huge speed
   a.speed_lastPosition = Vec3(0);
-  GAircraft::GAircraftDropPointVelocity = true;
+  GAircraft::GAircraftDropPointVelocity() = true;
   p.run({0, -1, 50});
   EXPECT_EQ(p.surface().lift, Vec3(0));
   EXPECT_EQ(p.surface().drag, Vec3(0));
   EXPECT_EQ(p.surface().lastPosition, p.node->position());
   EXPECT_EQ(a.speed_lastPosition, p.rig.root->position());
   EXPECT_FLOAT_EQ(a.total_surfaces, 0.0f);
-  GAircraft::GAircraftDropPointVelocity = false;
 }
 
 // Through the fixed step and the physics world: the forces reach the body,

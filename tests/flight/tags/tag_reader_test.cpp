@@ -180,10 +180,8 @@ class TagReaderLog : public ::testing::Test {
   void SetUp() override {
     echo_ = Log::echoToStderr();
     Log::setEchoToStderr(false);
-    TagReader::setLogSink([this](std::string_view line) { return log(line); });
   }
   void TearDown() override {
-    TagReader::setLogSink({});
     Log::setEchoToStderr(echo_);
   }
 
@@ -194,6 +192,8 @@ class TagReaderLog : public ::testing::Test {
   }
 
   bool globalDebugNodes = true;
+  /// What GAircraft passes its number and text readers: the singleton's `log`.
+  const TagReader::LogSink singletonLog = [this](std::string_view line) { return log(line); };
   LogCapture capture;
 
  private:
@@ -202,18 +202,18 @@ class TagReaderLog : public ::testing::Test {
 
 TEST_F(TagReaderLog, NumberReaderLogsThroughTheSinkWithFourSpaces) {
   const char* name = "Flap_surface_coefficientXDrag:0.2_wash:x_";
-  EXPECT_FLOAT_EQ(TagReader::ReplaceFloatIgnoreCase(name, "coefficientXDrag", 1.0f), 0.2f);
-  EXPECT_FLOAT_EQ(TagReader::ReplaceFloatIgnoreCase(name, "wash", 1.0f), 0.0f);
-  EXPECT_FLOAT_EQ(TagReader::ReplaceFloatIgnoreCase(name, "exponent", 2.0f), 2.0f);
+  EXPECT_FLOAT_EQ(TagReader::ReplaceFloatIgnoreCase(name, "coefficientXDrag", 1.0f, singletonLog), 0.2f);
+  EXPECT_FLOAT_EQ(TagReader::ReplaceFloatIgnoreCase(name, "wash", 1.0f, singletonLog), 0.0f);
+  EXPECT_FLOAT_EQ(TagReader::ReplaceFloatIgnoreCase(name, "exponent", 2.0f, singletonLog), 2.0f);
   EXPECT_EQ(capture.texts(LogLevel::Info),
             (std::vector<std::string>{"    Flap_surface_coefficientXDrag:0.2_wash:x_ coefficientXDrag is [0.2]",
                                       "    Flap_surface_coefficientXDrag:0.2_wash:x_ wash is [0]"}));
 }
 
 TEST_F(TagReaderLog, NumbersAreLoggedInTheShortDecimalForm) {
-  TagReader::ReplaceFloatIgnoreCase("e_drive_force:1000000000_", "force", 0.0f);
-  TagReader::ReplaceFloatIgnoreCase("e_drive_rpms:2000.0_", "rpms", 0.0f);
-  TagReader::ReplaceFloatIgnoreCase("p_pivot_axis1min:-20_", "axis1min", 0.0f);
+  TagReader::ReplaceFloatIgnoreCase("e_drive_force:1000000000_", "force", 0.0f, singletonLog);
+  TagReader::ReplaceFloatIgnoreCase("e_drive_rpms:2000.0_", "rpms", 0.0f, singletonLog);
+  TagReader::ReplaceFloatIgnoreCase("p_pivot_axis1min:-20_", "axis1min", 0.0f, singletonLog);
   EXPECT_EQ(capture.texts(LogLevel::Info),
             (std::vector<std::string>{"    e_drive_force:1000000000_ force is [1E+09]",
                                       "    e_drive_rpms:2000.0_ rpms is [2000]",
@@ -221,21 +221,19 @@ TEST_F(TagReaderLog, NumbersAreLoggedInTheShortDecimalForm) {
 }
 
 TEST_F(TagReaderLog, TextReaderLogsTheLoweredValueAndTheCallersKey) {
-  EXPECT_EQ(TagReader::ReplaceStringIgnoreCase("Flap_surface_ID:Flap1_", "Id", ""), "flap1");
+  EXPECT_EQ(TagReader::ReplaceStringIgnoreCase("Flap_surface_ID:Flap1_", "Id", "", singletonLog), "flap1");
   EXPECT_EQ(capture.texts(LogLevel::Info),
             (std::vector<std::string>{"    Flap_surface_ID:Flap1_ Id is [flap1]"}));
 }
 
 TEST_F(TagReaderLog, NothingIsLoggedWhileTheSingletonsDebuggingIsOff) {
   globalDebugNodes = false;
-  EXPECT_FLOAT_EQ(TagReader::ReplaceFloatIgnoreCase("x_wash:0.5_", "wash", 1.0f), 0.5f);
-  EXPECT_EQ(TagReader::ReplaceStringIgnoreCase("x_id:a_", "id", ""), "a");
+  EXPECT_FLOAT_EQ(TagReader::ReplaceFloatIgnoreCase("x_wash:0.5_", "wash", 1.0f, singletonLog), 0.5f);
+  EXPECT_EQ(TagReader::ReplaceStringIgnoreCase("x_id:a_", "id", "", singletonLog), "a");
   EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST_F(TagReaderLog, WithoutASingletonReadersReturnValuesButLogNothing) {
-  TagReader::setLogSink({});
-  EXPECT_FALSE(TagReader::hasLogSink());
   EXPECT_FLOAT_EQ(TagReader::ReplaceFloatIgnoreCase("x_wash:0.5_", "wash", 1.0f), 0.5f);
   EXPECT_EQ(TagReader::ReplaceStringIgnoreCase("x_id:a_", "id", ""), "a");
   EXPECT_TRUE(capture.lines().empty());

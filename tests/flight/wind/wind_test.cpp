@@ -16,7 +16,6 @@ namespace {
 
 using testing_flight::AircraftRig;
 using testing_flight::child;
-using testing_flight::resetFlightGlobals;
 
 void expectNear(const Vec3& a, const Vec3& b, float tolerance) {
   EXPECT_NEAR(a.x, b.x, tolerance);
@@ -26,7 +25,6 @@ void expectNear(const Vec3& a, const Vec3& b, float tolerance) {
 
 TEST(Wind, WithoutManagerOrBlastThereIsNoWind) {
   Engine engine;
-  resetFlightGlobals();
   engine.stepFixed(3);
   EXPECT_EQ(GWindBasic::windAt(Vec3(0)), Vec3(0));
   EXPECT_EQ(GWindBasic::windAt(Vec3(1000, -5, 3)), Vec3(0));
@@ -34,12 +32,11 @@ TEST(Wind, WithoutManagerOrBlastThereIsNoWind) {
 
 TEST(Wind, GustsBlowAlongTheWindNodesForwardAxis) {
   Engine engine;
-  resetFlightGlobals();
   Node* n = engine.createNode("Wind");
   n->setEulerAngles(Vec3(0, 90, 0));  // forward = +X
   auto* wind = n->addComponent<GWindBasic>();
   engine.frame(0.0f);  // start: registers and blows at gust_t = 0
-  EXPECT_EQ(GWindBasic::windManager, wind);
+  EXPECT_EQ(GWindBasic::shared().windManager, wind);
   expectNear(GWindBasic::windAt(Vec3(0)), Vec3(2, 0, 0), 1e-5f);  // 1 + 0.5 + 0.5
   expectNear(GWindBasic::windAt(Vec3(-300, 50, 7)), Vec3(2, 0, 0), 1e-5f);
 
@@ -61,7 +58,6 @@ TEST(Wind, GustSpeedStaysBetweenOneAndThree) {
 
 TEST(Wind, TheLastStartedZoneWinsAndADestroyedOneIsUnregistered) {
   Engine engine;
-  resetFlightGlobals();
   Node* first = engine.createNode("First");
   first->addComponent<GWindBasic>();
   engine.frame(0.0f);
@@ -69,22 +65,21 @@ TEST(Wind, TheLastStartedZoneWinsAndADestroyedOneIsUnregistered) {
   second->setEulerAngles(Vec3(0, 180, 0));
   auto* zone = second->addComponent<GSurfaceWindZone>();
   engine.frame(0.0f);
-  EXPECT_EQ(GWindBasic::windManager, zone);
+  EXPECT_EQ(GWindBasic::shared().windManager, zone);
   expectNear(GWindBasic::windAt(Vec3(0)), Vec3(0, 0, -2), 1e-5f);
 
   zone->setEnabled(false);  // a switched-off zone stays registered and keeps its last wind
   engine.stepFixed(5);
-  EXPECT_EQ(GWindBasic::windManager, zone);
+  EXPECT_EQ(GWindBasic::shared().windManager, zone);
 
   Node::destroy(second);
   engine.frame(0.0f);
-  EXPECT_EQ(GWindBasic::windManager, nullptr);
+  EXPECT_EQ(GWindBasic::shared().windManager, nullptr);
   EXPECT_EQ(GWindBasic::windAt(Vec3(0)), Vec3(0));
 }
 
 TEST(Wind, BlastPointsAwayFromItsSourceAndDecaysInRealTime) {
   Engine engine;
-  resetFlightGlobals();
   engine.frame(0.0f);
   GWindBasic::windAt(Vec3(0));  // the decay clock starts now
   EXPECT_TRUE(GWindBasic::blowSet(Vec3(10, 0, 0), 10.0f, 2.0f, 1.0f, 1.5f));
@@ -97,19 +92,18 @@ TEST(Wind, BlastPointsAwayFromItsSourceAndDecaysInRealTime) {
   engine.time().timeScale = 0.0f;
   engine.frame(1.0f);
   const Vec3 after = GWindBasic::windAt(Vec3(10, 4, 0));
-  EXPECT_NEAR(GWindBasic::blowAmmount, 10.0f * 0.5f * std::cos(0.5f), 1e-4f);
+  EXPECT_NEAR(GWindBasic::shared().blowAmmount, 10.0f * 0.5f * std::cos(0.5f), 1e-4f);
   expectNear(after, Vec3(0, 10.0f * 0.5f * std::cos(0.5f) / 2.0f, 0), 1e-4f);
 
   engine.frame(1.5f);  // past the end: never a pull towards the source
   GWindBasic::windAt(Vec3(0));
-  EXPECT_GE(GWindBasic::blowAmmount, 0.0f);
+  EXPECT_GE(GWindBasic::shared().blowAmmount, 0.0f);
   engine.frame(0.1f);
   EXPECT_EQ(GWindBasic::windAt(Vec3(10, 4, 0)), Vec3(0));
 }
 
 TEST(Wind, BlastAddsToTheManagersWind) {
   Engine engine;
-  resetFlightGlobals();
   engine.createNode("Wind")->addComponent<GWindBasic>();
   engine.frame(0.0f);
   GWindBasic::windAt(Vec3(0));
@@ -136,7 +130,6 @@ TEST(Wind, AirspeedGaugeAddsTheApparentWind) {
 
 TEST(Windsock, FacesEastInACalmAndAlongAStrongWind) {
   Engine engine;
-  resetFlightGlobals();
   Node* sock = engine.createNode("Windsock");
   Node* pivot = child(sock, "WindMeterPivot");
   Node* scaler = child(pivot, "WindMeterScaler");

@@ -28,7 +28,6 @@ const std::string kGame = std::string(WINDHOP_TEST_DATA_DIR) + "/../../../conten
 
 struct GameWorld {
   explicit GameWorld(int plane = 0) {
-    GWindBasic::windManager = nullptr;
     PlaneSelector::chosenPlane = plane;
     engine.system<PhysicsWorld>();
     SceneFileResult r = SceneFile::load(kGame, &engine);
@@ -39,7 +38,6 @@ struct GameWorld {
     world = engine.findSystem<PhysicsWorld>();
   }
   ~GameWorld() {
-    GWindBasic::windManager = nullptr;
     PlaneSelector::chosenPlane = 0;
   }
   /// The first hit straight down from 500 m at (x, z) on the given layers.
@@ -103,7 +101,7 @@ TEST(GameWorld, WaterIsACrashVolumeAndTheWindBlowsGently) {
   // A trigger: rays that skip triggers do not see it; its top lies just above the surface.
   EXPECT_NEAR(trigger->center.y + trigger->size.y / 2, 0.2f, 1e-4f);
 
-  ASSERT_NE(GWindBasic::windManager, nullptr);
+  ASSERT_NE(GWindBasic::shared().windManager, nullptr);
   float slowest = 1e9f, fastest = 0;
   for (int i = 0; i < 50 * 60; ++i) {
     g.engine.stepFixed(1);

@@ -1,0 +1,50 @@
+#pragma once
+// FlightSystem: the flight model's shared values, one set per engine. Every
+// aircraft, pivot, drive and wind source of an engine shares them; a fresh
+// engine starts with fresh ones (no teleport, no pause, calm air, an empty
+// named-value table, no singleton), so tests, the lab and benchmarks need
+// no resets. One thread: the engine's main thread, no locks.
+//
+// Game code reaches the values by their design names on the classes that
+// own them in the model, which answer for the current engine:
+//   GAircraft::singleton(), GAircraft::globalVolume(),
+//   GAircraft::GAircraftDropPointVelocity(), GAircraft::isSimulationPaused(),
+//   GAircraft::isPhysicsPaused(), GWindBasic::windAt / blowSet / shared(),
+//   GPivot::setAnyPivot / getAnyPivot / delAnyPivot.
+// Components that know their engine use FlightSystem::of(engine) directly,
+// so an aircraft of one engine never reads another engine's values.
+#include "engine/core/Engine.h"
+#include "flight/pivots/NamedValues.h"
+#include "flight/wind/GWindState.h"
+
+namespace wh {
+
+class GAircraft;
+
+class FlightSystem : public EngineSystem {
+ public:
+  explicit FlightSystem(Engine& /*engine*/) {}
+
+  /// The flight values of `engine`, made on first use.
+  static FlightSystem& of(Engine& engine) { return engine.system<FlightSystem>(); }
+  /// Those of the current engine; none while no engine exists.
+  static FlightSystem* find();
+  /// Those of the current engine. Asking with no engine is a fault of the
+  /// caller (every flight component lives on one): it is logged and ends the program.
+  static FlightSystem& current();
+
+  /// The first aircraft whose set-up found a rigid body; the tag readers log
+  /// through it. Cleared when that aircraft goes away; later ones never take its place.
+  GAircraft* singleton = nullptr;
+  float globalVolume = 1.0f;  ///< 0..1, master factor of the camera rig's aircraft sounds
+  /// The teleport flag: while set, velocities derived from motion count as zero.
+  bool GAircraftDropPointVelocity = false;
+  bool isSimulationPaused = false;  ///< the flight model skips its steps; physics goes on
+  bool isPhysicsPaused = false;     ///< the body is frozen (kinematic) and the steps skipped
+  GWindState wind;
+  /// Pivot angles, drive shafts and engine speeds by name; never cleared
+  /// while the engine lives (outlives scene changes and restarts).
+  NamedValues anyPivots;
+};
+
+}  // namespace wh
