@@ -1,7 +1,6 @@
 #include "flight/drives/GDrive.h"
 
 #include "flight/aircraft/InheritedField.h"
-#include "flight/drives/GSurfaceDrive.h"
 
 #include <array>
 #include <utility>
@@ -183,6 +182,6 @@ WH_REGISTER_COMPONENT(GDrive, [](auto& t) {
   inheritedField(t, "basicRotorProjectedVelocityLeftOffset", &S::basicRotorProjectedVelocityLeftOffset);
   inheritedField(t, "basicRotorProjectedVelocityRightOffset", &S::basicRotorProjectedVelocityRightOffset);
 });
-WH_REGISTER_COMPONENT(GSurfaceDrive, [](auto& t) { t.base("GDrive"); });
+WH_REGISTER_ALIAS("GSurfaceDrive", "GDrive")
 
 }  // namespace wh

@@ -3,7 +3,6 @@
 #include "engine/core/Node.h"
 #include "flight/aircraft/GAircraft.h"
 #include "flight/pivots/GPivot.h"
-#include "flight/gear/GSWheelAux.h"
 
 #include <cmath>
 
@@ -127,6 +126,6 @@ void registerGear(Builder& t) {
 }  // namespace
 
 WH_REGISTER_COMPONENT(GLandingGear, [](auto& t) { registerGear(t); });
-WH_REGISTER_COMPONENT(GSWheelAux, [](auto& t) { t.base("GLandingGear"); });
+WH_REGISTER_ALIAS("GSWheelAux", "GLandingGear")
 
 }  // namespace wh

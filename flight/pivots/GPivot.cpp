@@ -1,7 +1,6 @@
 #include "flight/pivots/GPivot.h"
 
 #include "engine/core/Node.h"
-#include "flight/pivots/GSurfacePivot.h"
 #include "flight/aircraft/InheritedField.h"
 
 #include <cmath>
@@ -156,6 +155,6 @@ WH_REGISTER_COMPONENT(GPivot, [](auto& t) {
   inheritedField(t, "limitMin", &S::limitMin);
   inheritedField(t, "limitMax", &S::limitMax);
 });
-WH_REGISTER_COMPONENT(GSurfacePivot, [](auto& t) { t.base("GPivot"); });
+WH_REGISTER_ALIAS("GSurfacePivot", "GPivot")
 
 }  // namespace wh

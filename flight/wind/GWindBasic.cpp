@@ -4,7 +4,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/Reflection.h"
 #include "flight/vibration/DecayingPulse.h"
-#include "flight/wind/GSurfaceWindZone.h"
 
 #include <cmath>
 
@@ -70,6 +69,6 @@ WH_REGISTER_COMPONENT(GWindBasic, [](auto& t) {
   t.field("gust2TimesPerSecond", &GWindBasic::gust2TimesPerSecond);
   t.field("gust_t", &GWindBasic::gust_t);
 });
-WH_REGISTER_COMPONENT(GSurfaceWindZone, [](auto& t) { t.base("GWindBasic"); });
+WH_REGISTER_ALIAS("GSurfaceWindZone", "GWindBasic")
 
 }  // namespace wh
