@@ -2,7 +2,6 @@
 // node-configured drives (GAircraft::ReadLabeledDriveTags; listed in GDrive.h).
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "engine/core/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
@@ -222,12 +221,14 @@ void GAircraft::ReadLabeledDriveTags(LabeledSurfaceDriveDesc& d, const std::stri
 
 namespace {
 
-/// What one drive needs from its aircraft in this step.
+/// What one drive needs from its aircraft in this step, and the blade
+/// model's working values of the drive being processed.
 struct DriveStep {
   GAircraft& a;
   Vec3 windSample;
   float dt;
   bool engineToggled;
+  GDriveBlades::Working blades;
 };
 
 float channel(const GAircraft& a, Source by, const std::string& pivot, float fallback) {
@@ -308,9 +309,9 @@ void processDrive(DriveStep& step, GDriveSettings& d, Node& node, LabeledSurface
   switch (d.type) {
     case Type::basic:
     case Type::turbofan: d.drive_output = d.drive_rpm; break;
-    case Type::propeller: GDriveBlades::propeller(a, d, step.windSample); break;
-    case Type::rotor: GDriveBlades::rotor(a, d, power, cyclicForward, cyclicSide); break;
-    case Type::tailrotor: GDriveBlades::tailrotor(a, d, power); break;
+    case Type::propeller: GDriveBlades::propeller(a, d, step.windSample, step.blades); break;
+    case Type::rotor: GDriveBlades::rotor(a, d, power, cyclicForward, cyclicSide, step.blades); break;
+    case Type::tailrotor: GDriveBlades::tailrotor(a, d, power, step.blades); break;
     case Type::sin:
     case Type::cos:
       d.drive_output = 0.0f;
@@ -358,7 +359,7 @@ void processDrive(DriveStep& step, GDriveSettings& d, Node& node, LabeledSurface
       default: break;
     }
   }
-  if (d.type == Type::rotor) GDriveBlades::rotorForces(a, d, node);
+  if (d.type == Type::rotor) GDriveBlades::rotorForces(a, d, node, step.blades);
 
   if (d.lineRenderer && a.globalRenderForceVectors) {
     // Two points at the node; the colour tells the engine speed against its top.
@@ -381,15 +382,8 @@ void processDrive(DriveStep& step, GDriveSettings& d, Node& node, LabeledSurface
 void GAircraft::ProcessDrives() {
   Node* root = node();
   if (!root) return;
-  Engine* e = engine() ? engine() : Engine::current();
-
-  DriveStep step{*this, GWindBasic::windAt(root->position()) + vibrationGet(), fixedStepLength(*this), false};
-  if (e) {
-    // A press counts once, however many fixed steps the frame runs.
-    const bool held = e->input().getKey(inputThrottleKeyForEngineToggle);
-    step.engineToggled = held && !drives_engineToggleHeld;
-    drives_engineToggleHeld = held;
-  }
+  DriveStep step{*this, GWindBasic::windAt(root->position()) + vibrationGet(), fixedStepLength(*this),
+                 inputEngineToggle_pressed, {}};
 
   bool shaftGauge = false;
   auto gauge = [&](const GDriveSettings& d) {
