@@ -10,6 +10,7 @@
 #include "flight/drives/GBasicRotor.h"
 #include "flight/drives/GDrive.h"
 #include "flight/drives/GDriveBlades.h"
+#include "flight/tags/TagFields.h"
 #include "flight/wind/GWindBasic.h"
 
 #include <cctype>
@@ -125,96 +126,8 @@ void GAircraft::ReadLabeledDriveTags(LabeledSurfaceDriveDesc& d, const std::stri
   source("powerCyclicSideControlBy", "powerCyclicSideControlByPivot", d.powerCyclicSideControlBy,
          d.powerCyclicSideControlByPivot);
 
-  // 8. every remaining setting under its own name
-  number("throttleIdle", d.throttleIdle);
-  number("throttleMax", d.throttleMax);
-  number("throttleAfterburner", d.throttleAfterburner);
-  number("throttleRpmConversionRatio", d.throttleRpmConversionRatio);
-  number("throttleRpmConversionFilter", d.throttleRpmConversionFilter);
-  number("theoreticalTargetRpms", d.theoreticalTargetRpms);
-  number("theoreticalEnginePower", d.theoreticalEnginePower);
-  number("throttleBiasOffset", d.throttleBiasOffset);
-  number("throttleBiasMultiplier", d.throttleBiasMultiplier);
-  number("throttleForwardRearOffset", d.throttleForwardRearOffset);
-  number("throttleLeftRightOffset", d.throttleLeftRightOffset);
-  number("yawForceMultiplier", d.yawForceMultiplier);
-  number("dumperForceMultiplier", d.dumperForceMultiplier);
-  number("commonFilter", d.commonFilter);
-  number("pitchFilter", d.pitchFilter);
-  number("rollFilter", d.rollFilter);
-  number("yawFilter", d.yawFilter);
-  number("dumperFilter", d.dumperFilter);
-  number("bladeMass", d.bladeMass);
-  d.bladeNumber = static_cast<int>(
-      std::lround(ReplaceFloatIgnoreCase(n, "bladeNumber", static_cast<float>(d.bladeNumber))));
-  number("bladeLength", d.bladeLength);
-  number("bladeWidthMin", d.bladeWidthMin);
-  number("bladeWidthMax", d.bladeWidthMax);
-  number("bladeDepth", d.bladeDepth);
-  number("bladeAngleYaw", d.bladeAngleYaw);
-  number("bladeAnglePitch", d.bladeAnglePitch);
-  number("bladeShapeCoefficient", d.bladeShapeCoefficient);
-  d.bladeWashEnabled = ReplaceBoolIgnoreCase(n, "bladeWashEnabled", d.bladeWashEnabled);
-  number("bladeWashRadiusNormal", d.bladeWashRadiusNormal);
-  number("bladeWashRadiusTangent", d.bladeWashRadiusTangent);
-  number("bladeWashFactor", d.bladeWashFactor);
-  number("bladeWashSpread", d.bladeWashSpread);
-  number("rotorCollectiveBias", d.rotorCollectiveBias);
-  number("rotorCollectiveCoefficient", d.rotorCollectiveCoefficient);
-  number("rotorCyclicForwardCoefficient", d.rotorCyclicForwardCoefficient);
-  number("rotorCyclicSideCoefficient", d.rotorCyclicSideCoefficient);
-  number("rotorAutorotationCoefficient", d.rotorAutorotationCoefficient);
-  number("basicRotorTailOffset.x", d.basicRotorTailOffset.x);
-  number("basicRotorTailOffset.y", d.basicRotorTailOffset.y);
-  number("basicRotorTailOffset.z", d.basicRotorTailOffset.z);
-  number("basicRotorTailOffsetX", d.basicRotorTailOffset.x);
-  number("basicRotorTailOffsetY", d.basicRotorTailOffset.y);
-  number("basicRotorTailOffsetZ", d.basicRotorTailOffset.z);
-  number("basicRotorBladeForcePoint", d.basicRotorBladeForcePoint);
-  number("basicRotorAirdensityBias", d.basicRotorAirdensityBias);
-  number("basicRotorAirdensityExp", d.basicRotorAirdensityExp);
-
-  auto overspeed = [&](const std::string& axis, float& factor, float& exponent, float& atSpeed, float& min,
-                       float& max, float& offsetSpeed, float& offsetValue, float& multiplier, float& vibration,
-                       int& vibratorId) {
-    const std::string k = "overspeed" + axis + "Factor";
-    number(k, factor);
-    number(k + "Exponent", exponent);
-    number(k + "AtSpeed", atSpeed);
-    number(k + "Min", min);
-    number(k + "Max", max);
-    number(k + "OffsetSpeed", offsetSpeed);
-    number(k + "OffsetValue", offsetValue);
-    number(k + "Multiplier", multiplier);
-    number(k + "Vibration", vibration);
-    vibratorId = static_cast<int>(std::floor(ReplaceFloatIgnoreCase(n, k + "VibratorId", static_cast<float>(vibratorId))));
-  };
-  overspeed("Pitch", d.overspeedPitchFactor, d.overspeedPitchFactorExponent, d.overspeedPitchFactorAtSpeed,
-            d.overspeedPitchFactorMin, d.overspeedPitchFactorMax, d.overspeedPitchFactorOffsetSpeed,
-            d.overspeedPitchFactorOffsetValue, d.overspeedPitchFactorMultiplier, d.overspeedPitchFactorVibration,
-            d.overspeedPitchFactorVibratorId);
-  overspeed("Roll", d.overspeedRollFactor, d.overspeedRollFactorExponent, d.overspeedRollFactorAtSpeed,
-            d.overspeedRollFactorMin, d.overspeedRollFactorMax, d.overspeedRollFactorOffsetSpeed,
-            d.overspeedRollFactorOffsetValue, d.overspeedRollFactorMultiplier, d.overspeedRollFactorVibration,
-            d.overspeedRollFactorVibratorId);
-  overspeed("Yaw", d.overspeedYawFactor, d.overspeedYawFactorExponent, d.overspeedYawFactorAtSpeed,
-            d.overspeedYawFactorMin, d.overspeedYawFactorMax, d.overspeedYawFactorOffsetSpeed,
-            d.overspeedYawFactorOffsetValue, d.overspeedYawFactorMultiplier, d.overspeedYawFactorVibration,
-            d.overspeedYawFactorVibratorId);
-
-  number("climbReductionWithSpeed", d.climbReductionWithSpeed);
-  number("climbReductionWithSpeedAtSpeed", d.climbReductionWithSpeedAtSpeed);
-  number("climbReductionWithVerticalSpeed", d.climbReductionWithVerticalSpeed);
-  number("climbReductionWithVerticalSpeedAtSpeed", d.climbReductionWithVerticalSpeedAtSpeed);
-  number("basicRotorVariationMultiplier", d.basicRotorVariationMultiplier);
-  number("basicRotorVelocityFactor", d.basicRotorVelocityFactor);
-  number("basicRotorProjectedVelocityFactor", d.basicRotorProjectedVelocityFactor);
-  number("basicRotorProjectedVelocityMultiplier", d.basicRotorProjectedVelocityMultiplier);
-  number("basicRotorProjectedVelocityForwardOffset", d.basicRotorProjectedVelocityForwardOffset);
-  number("basicRotorProjectedVelocityRearOffset", d.basicRotorProjectedVelocityRearOffset);
-  number("basicRotorProjectedVelocityLeftOffset", d.basicRotorProjectedVelocityLeftOffset);
-  number("basicRotorProjectedVelocityRightOffset", d.basicRotorProjectedVelocityRightOffset);
-  d.shaftOutputPivotId = ReplaceStringIgnoreCase(n, "pivotId", d.shaftOutputPivotId);
+  // 8. every remaining setting under its own name, in the order of the field list
+  readTaggedFields(d, n, *this);
 }
 
 // --- the drive stage ----------------------------------------------------------------
