@@ -40,9 +40,14 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 const ComponentType* TypeRegistry::find(std::string_view name) const {
-  auto it = types_.find(name);
-  return it == types_.end() ? nullptr : it->second.get();
+  if (auto it = types_.find(name); it != types_.end()) return it->second.get();
+  // One level only: an alias names a registered type, never another alias.
+  if (auto a = aliases_.find(name); a != aliases_.end())
+    if (auto it = types_.find(a->second); it != types_.end()) return it->second.get();
+  return nullptr;
 }
+
+void TypeRegistry::alias(std::string name, std::string target) { aliases_[std::move(name)] = std::move(target); }
 
 ComponentType& TypeRegistry::add(std::string name) {
   auto& slot = types_[name];

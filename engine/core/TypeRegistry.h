@@ -9,7 +9,8 @@
 //   });
 //
 // A type registered with `.base<Parent>()` inherits the parent's fields and
-// operations (alias classes register with their base and nothing else).
+// operations. Another name for a type, so scene files may use either, is one
+// line beside it: WH_REGISTER_ALIAS("GSurfacePivot", "GPivot").
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Node.h"
@@ -60,12 +61,18 @@ class ComponentType {
 class TypeRegistry {
  public:
   static TypeRegistry& instance();
+  /// The type registered under `name`, or the type an alias of that name stands for.
   const ComponentType* find(std::string_view name) const;
   ComponentType& add(std::string name);
+  /// `name` finds the type registered as `target`; resolved on use, since
+  /// registration order across files is unknown.
+  void alias(std::string name, std::string target);
+  /// Every registered type once; aliases are not listed.
   std::vector<const ComponentType*> all() const;
 
  private:
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
+  std::map<std::string, std::string, std::less<>> aliases_;
 };
 
 template <typename T>
@@ -160,5 +167,13 @@ ComponentType& registerComponent(std::string name) {
   }();                                                                      \
   }
 #define WH_REGISTER_COMPONENT(T, body) WH_REGISTER_COMPONENT_NAMED(T, #T, body)
+/// Registers ALIAS (a string) as another name of the component type registered as TARGET.
+#define WH_REGISTER_ALIAS(ALIAS, TARGET)                                      \
+  namespace {                                                               \
+  const bool WH_REG_CAT(whAliased_, __LINE__) = [] {                        \
+    ::wh::TypeRegistry::instance().alias(ALIAS, TARGET);                    \
+    return true;                                                            \
+  }();                                                                      \
+  }
 
 }  // namespace wh

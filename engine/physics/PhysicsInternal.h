@@ -18,6 +18,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -172,6 +173,23 @@ struct WheelEntry {
   btVector3 tyreImpulse{0, 0, 0};  ///< N·s
 };
 
+/// A wheel's spin figures for one step: m, kg·m², N·m, s.
+struct TyreSpin {
+  double radius = 0, inertia = 0, brake = 0, dt = 0;
+  /// Spin (rad/s) after the brake alone has acted for the step; it stops, never reverses, the wheel.
+  double brakeAlone(double omega) const {
+    double stop = brake * dt / inertia;
+    return std::fabs(omega) <= stop ? 0.0 : omega - std::copysign(stop, omega);
+  }
+};
+struct ContactFrame {
+  btVector3 nrm{0, 1, 0}, fwd{0, 0, 1}, side{1, 0, 0};
+};
+/// The forward tyre impulse (N·s), the spin it leaves (rad/s) and the slip (0 while gripping).
+struct ForwardGrip {
+  double impulse = 0, omega = 0, slip = 0;
+};
+
 class LayerFilter : public btOverlapFilterCallback {
  public:
   explicit LayerFilter(World& w) : world_(w) {}
@@ -247,6 +265,14 @@ struct World {
   void addWheel(WheelCollider& w);
   void removeWheel(WheelCollider& w);
   void stepWheels(double dt);
+  // The steps of stepWheels, in order.
+  void bindWheelBodies();
+  void castSuspensionRays();
+  void solveSuspension(double dt);
+  void applySuspensionImpulses(double dt);
+  void solveTyre(WheelEntry& e, double dt);
+  void gripTyre(WheelEntry& e, const TyreSpin& spin, double omega);
+  void applyTyreImpulses();
 
   // --- step and events
   void step(double dt);

@@ -78,6 +78,52 @@ btVector3 groundVelocity(const Object* ground, const btVector3& p) {
   return g.getVelocityInLocalPoint(p - g.getCenterOfMassPosition());
 }
 
+/// Contact frame on the ground: the wheel's heading (turned by its steer angle,
+/// degrees) laid onto the ground plane, and the side direction across it.
+ContactFrame contactFrame(const WheelEntry& e, float steerAngle) {
+  ContactFrame f;
+  const btVector3 up = e.up;
+  f.nrm = e.hitNormal;
+  Vec3 localForward = kVecForward;
+  if (steerAngle != 0) {
+    float a = steerAngle * kDeg2Rad;
+    localForward = Vec3(std::sin(a), 0, std::cos(a));
+  }
+  btVector3 fwd0 = toBt(e.rotation * localForward);
+  f.fwd = fwd0 - f.nrm * fwd0.dot(f.nrm);
+  if (f.fwd.length2() < 1e-12) f.fwd = up.cross(f.nrm).cross(f.nrm);
+  f.fwd.safeNormalize();
+  f.side = f.nrm.cross(f.fwd);
+  return f;
+}
+
+/// Forward: wheel spin, brake and tyre solved together while the tyre grips
+/// (impulses in N·s, spin in rad/s, `vx` the forward speed at the contact in m/s).
+ForwardGrip forwardGrip(const WheelFrictionCurve& curve, const TyreSpin& spin, double omega, double vx, double vref,
+                        double mFwd, double pxMax, double load) {
+  const double dt = spin.dt, radius = spin.radius, inertia = spin.inertia;
+  double bMax = spin.brake * dt;
+  double denom = inertia / radius + mFwd * radius;
+  double bStop = -(inertia * omega + mFwd * radius * vx);
+  double b = std::clamp(bStop, -bMax, bMax);
+  double vx2 = (inertia * omega + mFwd * radius * vx + b) / denom;
+  ForwardGrip g;
+  g.impulse = mFwd * (vx2 - vx);
+  g.omega = vx2 / radius;
+  if (std::fabs(g.impulse) > pxMax) {
+    // Sliding: the tyre gives the curve's grip at the slip the wheel ends with.
+    double sign = g.impulse > 0 ? 1.0 : -1.0;
+    auto spinAfter = [&](double impulse) { return spin.brakeAlone(omega - impulse * radius / inertia); };
+    double trial = sign * pxMax;
+    double slip = (spinAfter(trial) * radius - (vx + trial / std::max(mFwd, 1e-12))) / vref;
+    g.impulse = sign * curve.evaluate(static_cast<float>(slip)) * load * dt;
+    g.omega = spinAfter(g.impulse);
+    double vxAfter = vx + g.impulse / std::max(mFwd, 1e-12);
+    g.slip = (g.omega * radius - vxAfter) / vref;
+  }
+  return g;
+}
+
 }  // namespace
 
 void World::addWheel(WheelCollider& w) {
@@ -94,6 +140,15 @@ void World::removeWheel(WheelCollider& w) {
 }
 
 void World::stepWheels(double dt) {
+  bindWheelBodies();
+  castSuspensionRays();
+  solveSuspension(dt);
+  applySuspensionImpulses(dt);
+  for (WheelEntry& e : wheels) solveTyre(e, dt);
+  applyTyreImpulses();
+}
+
+void World::bindWheelBodies() {
   for (WheelEntry& e : wheels) {
     if (!e.body) {
       Rigidbody* rb = e.wheel->attachedRigidbody();
@@ -101,7 +156,10 @@ void World::stepWheels(double dt) {
     }
     if (e.body) e.body->groundedWheels = 0;
   }
-  // Pass 1: every suspension ray, so each wheel knows how many share its body.
+}
+
+// Every suspension ray first, so each wheel knows how many share its body.
+void World::castSuspensionRays() {
   for (WheelEntry& e : wheels) {
     WheelCollider& w = *e.wheel;
     e.hit = false;
@@ -127,8 +185,11 @@ void World::stepWheels(double dt) {
     e.groundCollider = ray.hitCollider;
     ++e.body->groundedWheels;
   }
-  // Pass 2: suspension of every wheel. Applied before any tyre force is worked
-  // out, so the tyres see the body as all springs have pushed it.
+}
+
+// The suspension of every wheel, applied before any tyre force is worked out,
+// so the tyres see the body as all springs have pushed it.
+void World::solveSuspension(double dt) {
   for (WheelEntry& e : wheels) {
     if (!e.hit) continue;
     WheelCollider& w = *e.wheel;
@@ -151,6 +212,9 @@ void World::stepWheels(double dt) {
     if (!std::isfinite(e.load)) e.load = 0;
     w.compression_ = static_cast<float>(c);
   }
+}
+
+void World::applySuspensionImpulses(double dt) {
   for (WheelEntry& e : wheels) {
     if (!e.hit || e.load <= 0) continue;
     btRigidBody& r = *e.body->rigid;
@@ -161,101 +225,79 @@ void World::stepWheels(double dt) {
       if (!g->kinematic) g->rigid->applyImpulse(-impulse, e.hitPoint - g->rigid->getCenterOfMassPosition());
     }
   }
-  // Pass 3: tyres, all from the same state of the body, each taking its share.
-  for (WheelEntry& e : wheels) {
-    WheelCollider& w = *e.wheel;
-    const double radius = e.radius;
-    double inertia = std::max(1e-3, 0.5 * std::max(0.0f, w.mass) * radius * radius);
-    double motor = std::isfinite(w.motorTorque) ? w.motorTorque : 0.0;
-    double brake = std::isfinite(w.brakeTorque) ? std::max(0.0f, w.brakeTorque) : 0.0;
-    double omega = w.omega_ + motor * dt / inertia;
-    auto applyBrakeAlone = [&](double om) {
-      double stop = brake * dt / inertia;
-      return std::fabs(om) <= stop ? 0.0 : om - std::copysign(stop, om);
-    };
-    e.tyreImpulse.setZero();
-    if (!e.hit) {
-      w.grounded_ = false;
-      w.compression_ = 0;
-      w.omega_ = static_cast<float>(applyBrakeAlone(omega));
-    } else {
-      btRigidBody& r = *e.body->rigid;
-      const double share = 1.0 / std::max(1, e.body->groundedWheels);
-      const double load = e.load;
-      btVector3 p = e.hitPoint;
-      btVector3 arm = p - r.getCenterOfMassPosition();
-      btVector3 vrel = r.getVelocityInLocalPoint(arm) - groundVelocity(e.ground, p);
+}
 
-      // Contact frame on the ground.
-      const btVector3 up = e.up;
-      btVector3 nrm = e.hitNormal;
-      Vec3 localForward = kVecForward;
-      if (w.steerAngle != 0) {
-        float a = w.steerAngle * kDeg2Rad;
-        localForward = Vec3(std::sin(a), 0, std::cos(a));
-      }
-      btVector3 fwd0 = toBt(e.rotation * localForward);
-      btVector3 fwd = fwd0 - nrm * fwd0.dot(nrm);
-      if (fwd.length2() < 1e-12) fwd = up.cross(nrm).cross(nrm);
-      fwd.safeNormalize();
-      btVector3 side = nrm.cross(fwd);
-      double vx = vrel.dot(fwd), vy = vrel.dot(side);
-      double vref = std::max(std::fabs(vx), kSlipReferenceSpeed);
-
-      // Sideways: cancel the side speed within the step, at most the curve's grip.
-      double sySlip = vy / vref;
-      double mSide = effectiveMass(r, arm, side) * share;
-      double pyMax = w.sidewaysFriction.evaluate(static_cast<float>(sySlip)) * load * dt;
-      double py = std::clamp(-vy * mSide, -pyMax, pyMax);
-
-      // Forward: wheel spin, brake and tyre solved together while the tyre grips.
-      double mFwd = effectiveMass(r, arm, fwd) * share;
-      double peak = std::max(0.0f, w.forwardFriction.extremumValue * std::max(0.0f, w.forwardFriction.stiffness));
-      double pxMax = peak * load * dt;
-      double bMax = brake * dt;
-      double denom = inertia / radius + mFwd * radius;
-      double bStop = -(inertia * omega + mFwd * radius * vx);
-      double b = std::clamp(bStop, -bMax, bMax);
-      double vx2 = (inertia * omega + mFwd * radius * vx + b) / denom;
-      double px = mFwd * (vx2 - vx);
-      double omega2 = vx2 / radius;
-      double sxSlip = 0;
-      if (std::fabs(px) > pxMax) {
-        // Sliding: the tyre gives the curve's grip at the slip the wheel ends with.
-        double sign = px > 0 ? 1.0 : -1.0;
-        auto spinAfter = [&](double impulse) { return applyBrakeAlone(omega - impulse * radius / inertia); };
-        double trial = sign * pxMax;
-        double slip = (spinAfter(trial) * radius - (vx + trial / std::max(mFwd, 1e-12))) / vref;
-        px = sign * w.forwardFriction.evaluate(static_cast<float>(slip)) * load * dt;
-        omega2 = spinAfter(px);
-        double vxAfter = vx + px / std::max(mFwd, 1e-12);
-        sxSlip = (omega2 * radius - vxAfter) / vref;
-      }
-      // Friction circle: both directions share the larger peak grip.
-      double peakY = std::max(0.0f, w.sidewaysFriction.extremumValue * std::max(0.0f, w.sidewaysFriction.stiffness));
-      double circle = std::max(peak, peakY) * load * dt;
-      double total = std::sqrt(px * px + py * py);
-      if (total > circle && total > 0) {
-        px *= circle / total;
-        py *= circle / total;
-      }
-      e.tyreImpulse = fwd * px + side * py;
-      if (!finite(e.tyreImpulse)) e.tyreImpulse.setZero();
-      w.grounded_ = true;
-      w.omega_ = static_cast<float>(std::isfinite(omega2) ? omega2 : 0.0);
-      WheelHit& h = w.hit_;
-      h.point = toVec(p);
-      h.normal = toVec(nrm);
-      h.forwardDir = toVec(fwd);
-      h.sidewaysDir = toVec(side);
-      h.force = static_cast<float>(load);
-      h.forwardSlip = static_cast<float>(sxSlip);
-      h.sidewaysSlip = static_cast<float>(sySlip);
-      h.collider = e.groundCollider;
-    }
-    w.rpm_ = w.omega_ * 60.0f / (2.0f * kPi);
-    w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * static_cast<float>(dt), 2.0f * kPi);
+// Tyres, all from the same state of the body, each taking its share.
+void World::solveTyre(WheelEntry& e, double dt) {
+  WheelCollider& w = *e.wheel;
+  TyreSpin spin;
+  spin.radius = e.radius;
+  spin.inertia = std::max(1e-3, 0.5 * std::max(0.0f, w.mass) * spin.radius * spin.radius);
+  const double motor = std::isfinite(w.motorTorque) ? w.motorTorque : 0.0;
+  spin.brake = std::isfinite(w.brakeTorque) ? std::max(0.0f, w.brakeTorque) : 0.0;
+  spin.dt = dt;
+  const double omega = w.omega_ + motor * dt / spin.inertia;
+  e.tyreImpulse.setZero();
+  if (!e.hit) {
+    w.grounded_ = false;
+    w.compression_ = 0;
+    w.omega_ = static_cast<float>(spin.brakeAlone(omega));
+  } else {
+    gripTyre(e, spin, omega);
   }
+  w.rpm_ = w.omega_ * 60.0f / (2.0f * kPi);
+  w.spinAngle_ = std::fmod(w.spinAngle_ + w.omega_ * static_cast<float>(dt), 2.0f * kPi);
+}
+
+void World::gripTyre(WheelEntry& e, const TyreSpin& spin, double omega) {
+  WheelCollider& w = *e.wheel;
+  btRigidBody& r = *e.body->rigid;
+  const double dt = spin.dt;
+  const double share = 1.0 / std::max(1, e.body->groundedWheels);
+  const double load = e.load;
+  btVector3 p = e.hitPoint;
+  btVector3 arm = p - r.getCenterOfMassPosition();
+  btVector3 vrel = r.getVelocityInLocalPoint(arm) - groundVelocity(e.ground, p);
+
+  const ContactFrame f = contactFrame(e, w.steerAngle);
+  double vx = vrel.dot(f.fwd), vy = vrel.dot(f.side);
+  double vref = std::max(std::fabs(vx), kSlipReferenceSpeed);
+
+  // Sideways: cancel the side speed within the step, at most the curve's grip.
+  double sySlip = vy / vref;
+  double mSide = effectiveMass(r, arm, f.side) * share;
+  double pyMax = w.sidewaysFriction.evaluate(static_cast<float>(sySlip)) * load * dt;
+  double py = std::clamp(-vy * mSide, -pyMax, pyMax);
+
+  const double mFwd = effectiveMass(r, arm, f.fwd) * share;
+  const double peak = std::max(0.0f, w.forwardFriction.extremumValue * std::max(0.0f, w.forwardFriction.stiffness));
+  const ForwardGrip g = forwardGrip(w.forwardFriction, spin, omega, vx, vref, mFwd, peak * load * dt, load);
+  double px = g.impulse;
+
+  // Friction circle: both directions share the larger peak grip.
+  double peakY = std::max(0.0f, w.sidewaysFriction.extremumValue * std::max(0.0f, w.sidewaysFriction.stiffness));
+  double circle = std::max(peak, peakY) * load * dt;
+  double total = std::sqrt(px * px + py * py);
+  if (total > circle && total > 0) {
+    px *= circle / total;
+    py *= circle / total;
+  }
+  e.tyreImpulse = f.fwd * px + f.side * py;
+  if (!finite(e.tyreImpulse)) e.tyreImpulse.setZero();
+  w.grounded_ = true;
+  w.omega_ = static_cast<float>(std::isfinite(g.omega) ? g.omega : 0.0);
+  WheelHit& h = w.hit_;
+  h.point = toVec(p);
+  h.normal = toVec(f.nrm);
+  h.forwardDir = toVec(f.fwd);
+  h.sidewaysDir = toVec(f.side);
+  h.force = static_cast<float>(load);
+  h.forwardSlip = static_cast<float>(g.slip);
+  h.sidewaysSlip = static_cast<float>(sySlip);
+  h.collider = e.groundCollider;
+}
+
+void World::applyTyreImpulses() {
   for (WheelEntry& e : wheels) {
     if (!e.hit || e.tyreImpulse.isZero()) continue;
     btRigidBody& r = *e.body->rigid;

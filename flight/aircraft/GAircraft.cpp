@@ -6,7 +6,6 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/pivots/GPivot.h"
-#include "flight/aircraft/GSurfaceManager.h"
 #include "flight/aircraft/InheritedField.h"
 #include "flight/pivots/LabeledSurfacePivotDesc.h"
 #include "flight/drives/GDrive.h"
@@ -554,6 +553,6 @@ WH_REGISTER_COMPONENT(GAircraft, [](auto& t) {
   t.op("Restart", &GAircraft::Restart);
   t.op("ignore_check_simulation_broken", &GAircraft::ignore_check_simulation_broken);
 });
-WH_REGISTER_COMPONENT(GSurfaceManager, [](auto& t) { t.base("GAircraft"); });
+WH_REGISTER_ALIAS("GSurfaceManager", "GAircraft")
 
 }  // namespace wh

@@ -256,20 +256,6 @@ class GAircraft : public Component,
   float max_magnitude_running = 0.0f;
   Vec3 addTrails_value{0};  ///< world units, pending shift of the trail samples (addTrails)
   int surfacetrails_interval_count = 0;
-  // Drive working values (flight/drives/GAircraftDrives.cpp, GAircraftBlades.cpp):
-  // the blade-model scratch of the drive being processed, overwritten per drive.
-  float prop_v = 0.0f;    ///< m/s, blade mid-point speed
-  float prop_vn = 0.0f;   ///< m/s, axial speed the blades produce
-  float prop_vnd = 0.0f;  ///< m/s, effective axial speed (after the advance speed)
-  float prop_s = 0.0f;    ///< m², area of one blade
-  float prop_o = 0.0f;    ///< force factor: cos(pitch) × area × shape × kdrag × blades
-  float prop_a = 0.0f;    ///< rad, rotor blade angle at the front point
-  float prop_a_b = 0.0f;  ///< rad, back point
-  float prop_a_l = 0.0f;  ///< rad, left point
-  float prop_a_r = 0.0f;  ///< rad, right point
-  /// Engine toggle key held in the last fixed step, so one press toggles once
-  /// however frames and fixed steps interleave.
-  bool drives_engineToggleHeld = false;
 
   GAircraft();
   ~GAircraft() override;

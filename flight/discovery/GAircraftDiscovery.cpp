@@ -10,6 +10,7 @@
 #include "flight/pivots/GPivot.h"
 #include "flight/pivots/LabeledSurfacePivotDesc.h"
 #include "flight/drives/GDrive.h"
+#include "flight/tags/TagFields.h"
 #include "flight/trails/GTrail.h"
 
 #include <algorithm>
@@ -266,18 +267,7 @@ void GAircraft::readLabeledSurfaceTags(LabeledSurfaceDesc& s, const std::string&
   readText("shapex", {&s.shapeXPositiveParameter, &s.shapeXNegativeParameter});
   readText("shapey", {&s.shapeYPositiveParameter, &s.shapeYNegativeParameter});
   readText("shapez", {&s.shapeZPositiveParameter, &s.shapeZNegativeParameter});
-  readText("shapexpositive", {&s.shapeXPositiveParameter});
-  readText("shapexnegative", {&s.shapeXNegativeParameter});
-  readText("shapeypositive", {&s.shapeYPositiveParameter});
-  readText("shapeynegative", {&s.shapeYNegativeParameter});
-  readText("shapezpositive", {&s.shapeZPositiveParameter});
-  readText("shapeznegative", {&s.shapeZNegativeParameter});
-  readText("shapeXPositiveParameter", {&s.shapeXPositiveParameter});
-  readText("shapeXNegativeParameter", {&s.shapeXNegativeParameter});
-  readText("shapeYPositiveParameter", {&s.shapeYPositiveParameter});
-  readText("shapeYNegativeParameter", {&s.shapeYNegativeParameter});
-  readText("shapeZPositiveParameter", {&s.shapeZPositiveParameter});
-  readText("shapeZNegativeParameter", {&s.shapeZNegativeParameter});
+  readTaggedFields<std::string>(s, n, *this);
 
   s.shapeXPositive = GSurface::shapeTypeFromParameter(s.shapeXPositiveParameter, s.shapeXPositive);
   s.shapeXNegative = GSurface::shapeTypeFromParameter(s.shapeXNegativeParameter, s.shapeXNegative);
@@ -290,47 +280,16 @@ void GAircraft::readLabeledSurfaceTags(LabeledSurfaceDesc& s, const std::string&
       name(s.shapeYPositive) + ", y-" + name(s.shapeYNegative) + ", z+" + name(s.shapeZPositive) + ", z-" +
       name(s.shapeZNegative) + "]");
 
-  s.surfaceEnable = ReplaceBoolIgnoreCase(n, "surfaceEnable", s.surfaceEnable);
-  s.surfaceEnableThin = ReplaceBoolIgnoreCase(n, "surfaceEnableThin", s.surfaceEnableThin);
-  s.surfaceEnablePositive = ReplaceBoolIgnoreCase(n, "surfaceEnablePositive", s.surfaceEnablePositive);
-  s.surfaceEnableNegative = ReplaceBoolIgnoreCase(n, "surfaceEnableNegative", s.surfaceEnableNegative);
-  s.surfaceEnableXPositive = ReplaceBoolIgnoreCase(n, "surfaceEnableXPositive", s.surfaceEnableXPositive);
-  s.surfaceEnableYPositive = ReplaceBoolIgnoreCase(n, "surfaceEnableYPositive", s.surfaceEnableYPositive);
-  s.surfaceEnableZPositive = ReplaceBoolIgnoreCase(n, "surfaceEnableZPositive", s.surfaceEnableZPositive);
-  s.surfaceEnableXNegative = ReplaceBoolIgnoreCase(n, "surfaceEnableXNegative", s.surfaceEnableXNegative);
-  s.surfaceEnableYNegative = ReplaceBoolIgnoreCase(n, "surfaceEnableYNegative", s.surfaceEnableYNegative);
-  s.surfaceEnableZNegative = ReplaceBoolIgnoreCase(n, "surfaceEnableZNegative", s.surfaceEnableZNegative);
+  readTaggedFields<bool>(s, n, *this);
 
   readNumber("coefficientXDrag", {&s.coefficientXDragWhenXPositiveFlow, &s.coefficientXDragWhenXNegativeFlow});
   readNumber("coefficientYDrag", {&s.coefficientYDragWhenYPositiveFlow, &s.coefficientYDragWhenYNegativeFlow});
   readNumber("coefficientZDrag", {&s.coefficientZDragWhenZPositiveFlow, &s.coefficientZDragWhenZNegativeFlow});
 
-  struct Lift {
-    const char* key;
-    float GSurfaceSettings::*field;
-  };
-  static constexpr Lift kLift[] = {
-      {"coefficientXLiftWhenYPositiveFlow", &GSurfaceSettings::coefficientXLiftWhenYPositiveFlow},
-      {"coefficientXLiftWhenYNegativeFlow", &GSurfaceSettings::coefficientXLiftWhenYNegativeFlow},
-      {"coefficientXLiftWhenZPositiveFlow", &GSurfaceSettings::coefficientXLiftWhenZPositiveFlow},
-      {"coefficientXLiftWhenZNegativeFlow", &GSurfaceSettings::coefficientXLiftWhenZNegativeFlow},
-      {"coefficientYLiftWhenXPositiveFlow", &GSurfaceSettings::coefficientYLiftWhenXPositiveFlow},
-      {"coefficientYLiftWhenXNegativeFlow", &GSurfaceSettings::coefficientYLiftWhenXNegativeFlow},
-      {"coefficientYLiftWhenZPositiveFlow", &GSurfaceSettings::coefficientYLiftWhenZPositiveFlow},
-      {"coefficientYLiftWhenZNegativeFlow", &GSurfaceSettings::coefficientYLiftWhenZNegativeFlow},
-      {"coefficientZLiftWhenXPositiveFlow", &GSurfaceSettings::coefficientZLiftWhenXPositiveFlow},
-      {"coefficientZLiftWhenXNegativeFlow", &GSurfaceSettings::coefficientZLiftWhenXNegativeFlow},
-      {"coefficientZLiftWhenYPositiveFlow", &GSurfaceSettings::coefficientZLiftWhenYPositiveFlow},
-      {"coefficientZLiftWhenYNegativeFlow", &GSurfaceSettings::coefficientZLiftWhenYNegativeFlow},
-  };
-  for (const Lift& l : kLift) s.*l.field = ReplaceFloatIgnoreCase(n, l.key, s.*l.field);
+  // The own lift coefficients, then wash and exponent with their long names.
+  readTaggedFields<float>(s, n, *this);
 
   s.lineRenderer = initializeLineRenderersHold ? lineRendererFor(*s.node) : nullptr;
-
-  s.propWashFactor = ReplaceFloatIgnoreCase(n, "wash", s.propWashFactor);
-  s.propWashFactor = ReplaceFloatIgnoreCase(n, "propWashFactor", s.propWashFactor);
-  s.coefficientExponent = ReplaceFloatIgnoreCase(n, "exponent", s.coefficientExponent);
-  s.coefficientExponent = ReplaceFloatIgnoreCase(n, "coefficientExponent", s.coefficientExponent);
 }
 
 void GAircraft::readLabeledPivotTags(LabeledSurfacePivotDesc& p, const std::string& n) {
@@ -348,60 +307,26 @@ void GAircraft::readLabeledPivotTags(LabeledSurfacePivotDesc& p, const std::stri
     log("  " + n + " axis_rotation is <right>");
   }
 
-  struct Offset {
-    const char* key;
-    float GPivotSettings::*field;
-  };
-  static constexpr Offset kOffsets[] = {
-      {"offsetfwd", &GPivotSettings::rotationAroundForwardOffset},
-      {"offsetforward", &GPivotSettings::rotationAroundForwardOffset},
-      {"offsetup", &GPivotSettings::rotationAroundUpOffset},
-      {"offsetright", &GPivotSettings::rotationAroundRightOffset},
-      {"fwdoffset", &GPivotSettings::rotationAroundForwardOffset},
-      {"forwardoffset", &GPivotSettings::rotationAroundForwardOffset},
-      {"rotationAroundForwardOffset", &GPivotSettings::rotationAroundForwardOffset},
-      {"upoffset", &GPivotSettings::rotationAroundUpOffset},
-      {"rotationAroundUpOffset", &GPivotSettings::rotationAroundUpOffset},
-      {"rightoffset", &GPivotSettings::rotationAroundRightOffset},
-      {"rotationAroundRightOffset", &GPivotSettings::rotationAroundRightOffset},
-  };
-  for (const Offset& o : kOffsets) p.*o.field = ReplaceFloatIgnoreCase(n, o.key, p.*o.field);
-
+  // Each channel's `axisN` word sets its source and names the value an `any` source reads.
   struct Channel {
-    const char* digit;
+    const char* key;
     GPivotSettings::TAxisSource GPivotSettings::*source;
     std::string GPivotSettings::*sourceName;
-    float GPivotSettings::*angleWhenMin;
-    float GPivotSettings::*angleWhenMax;
-    float GPivotSettings::*turnsPerUnit;
   };
   static constexpr Channel kChannels[] = {
-      {"1", &GPivotSettings::ch1Source, &GPivotSettings::ch1SourceName, &GPivotSettings::ch1PivotAngleWhenMin,
-       &GPivotSettings::ch1PivotAngleWhenMax, &GPivotSettings::ch1PivotTurnsPerUnit},
-      {"2", &GPivotSettings::ch2Source, &GPivotSettings::ch2SourceName, &GPivotSettings::ch2PivotAngleWhenMin,
-       &GPivotSettings::ch2PivotAngleWhenMax, &GPivotSettings::ch2PivotTurnsPerUnit},
-      {"3", &GPivotSettings::ch3Source, &GPivotSettings::ch3SourceName, &GPivotSettings::ch3PivotAngleWhenMin,
-       &GPivotSettings::ch3PivotAngleWhenMax, &GPivotSettings::ch3PivotTurnsPerUnit},
+      {"axis1", &GPivotSettings::ch1Source, &GPivotSettings::ch1SourceName},
+      {"axis2", &GPivotSettings::ch2Source, &GPivotSettings::ch2SourceName},
+      {"axis3", &GPivotSettings::ch3Source, &GPivotSettings::ch3SourceName},
   };
   for (const Channel& c : kChannels) {
-    const std::string d = c.digit;
     const std::string current = GPivot::fromTAxisSource(p.*c.source);
     const std::string defaultText = current == "any" ? p.*c.sourceName : current;
-    p.*c.sourceName = ReplaceStringIgnoreCase(n, "axis" + d, defaultText);
+    p.*c.sourceName = ReplaceStringIgnoreCase(n, c.key, defaultText);
     p.*c.source = GPivot::toTAxisSource(p.*c.sourceName);
-    p.*c.sourceName = ReplaceStringIgnoreCase(n, "ch" + d + "SourceName", p.*c.sourceName);
-    p.*c.angleWhenMin = ReplaceFloatIgnoreCase(n, "axis" + d + "min", p.*c.angleWhenMin);
-    p.*c.angleWhenMin = ReplaceFloatIgnoreCase(n, "ch" + d + "PivotAngleWhenMin", p.*c.angleWhenMin);
-    p.*c.angleWhenMax = ReplaceFloatIgnoreCase(n, "axis" + d + "max", p.*c.angleWhenMax);
-    p.*c.angleWhenMax = ReplaceFloatIgnoreCase(n, "ch" + d + "PivotAngleWhenMax", p.*c.angleWhenMax);
-    p.*c.turnsPerUnit = ReplaceFloatIgnoreCase(n, "axis" + d + "mul", p.*c.turnsPerUnit);
-    p.*c.turnsPerUnit = ReplaceFloatIgnoreCase(n, "ch" + d + "PivotTurnsPerUnit", p.*c.turnsPerUnit);
   }
 
-  p.limitMin = ReplaceFloatIgnoreCase(n, "min", p.limitMin);
-  p.limitMin = ReplaceFloatIgnoreCase(n, "limitMin", p.limitMin);
-  p.limitMax = ReplaceFloatIgnoreCase(n, "max", p.limitMax);
-  p.limitMax = ReplaceFloatIgnoreCase(n, "limitMax", p.limitMax);
+  // Offsets, the channels' own keys and the limits, each after its short keys.
+  readTaggedFields(p, n, *this);
 }
 
 void GAircraft::SortCameras() {

@@ -2,7 +2,6 @@
 // node-configured drives (GAircraft::ReadLabeledDriveTags; listed in GDrive.h).
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "engine/core/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
@@ -11,6 +10,7 @@
 #include "flight/drives/GBasicRotor.h"
 #include "flight/drives/GDrive.h"
 #include "flight/drives/GDriveBlades.h"
+#include "flight/tags/TagFields.h"
 #include "flight/wind/GWindBasic.h"
 
 #include <cctype>
@@ -126,108 +126,22 @@ void GAircraft::ReadLabeledDriveTags(LabeledSurfaceDriveDesc& d, const std::stri
   source("powerCyclicSideControlBy", "powerCyclicSideControlByPivot", d.powerCyclicSideControlBy,
          d.powerCyclicSideControlByPivot);
 
-  // 8. every remaining setting under its own name
-  number("throttleIdle", d.throttleIdle);
-  number("throttleMax", d.throttleMax);
-  number("throttleAfterburner", d.throttleAfterburner);
-  number("throttleRpmConversionRatio", d.throttleRpmConversionRatio);
-  number("throttleRpmConversionFilter", d.throttleRpmConversionFilter);
-  number("theoreticalTargetRpms", d.theoreticalTargetRpms);
-  number("theoreticalEnginePower", d.theoreticalEnginePower);
-  number("throttleBiasOffset", d.throttleBiasOffset);
-  number("throttleBiasMultiplier", d.throttleBiasMultiplier);
-  number("throttleForwardRearOffset", d.throttleForwardRearOffset);
-  number("throttleLeftRightOffset", d.throttleLeftRightOffset);
-  number("yawForceMultiplier", d.yawForceMultiplier);
-  number("dumperForceMultiplier", d.dumperForceMultiplier);
-  number("commonFilter", d.commonFilter);
-  number("pitchFilter", d.pitchFilter);
-  number("rollFilter", d.rollFilter);
-  number("yawFilter", d.yawFilter);
-  number("dumperFilter", d.dumperFilter);
-  number("bladeMass", d.bladeMass);
-  d.bladeNumber = static_cast<int>(
-      std::lround(ReplaceFloatIgnoreCase(n, "bladeNumber", static_cast<float>(d.bladeNumber))));
-  number("bladeLength", d.bladeLength);
-  number("bladeWidthMin", d.bladeWidthMin);
-  number("bladeWidthMax", d.bladeWidthMax);
-  number("bladeDepth", d.bladeDepth);
-  number("bladeAngleYaw", d.bladeAngleYaw);
-  number("bladeAnglePitch", d.bladeAnglePitch);
-  number("bladeShapeCoefficient", d.bladeShapeCoefficient);
-  d.bladeWashEnabled = ReplaceBoolIgnoreCase(n, "bladeWashEnabled", d.bladeWashEnabled);
-  number("bladeWashRadiusNormal", d.bladeWashRadiusNormal);
-  number("bladeWashRadiusTangent", d.bladeWashRadiusTangent);
-  number("bladeWashFactor", d.bladeWashFactor);
-  number("bladeWashSpread", d.bladeWashSpread);
-  number("rotorCollectiveBias", d.rotorCollectiveBias);
-  number("rotorCollectiveCoefficient", d.rotorCollectiveCoefficient);
-  number("rotorCyclicForwardCoefficient", d.rotorCyclicForwardCoefficient);
-  number("rotorCyclicSideCoefficient", d.rotorCyclicSideCoefficient);
-  number("rotorAutorotationCoefficient", d.rotorAutorotationCoefficient);
-  number("basicRotorTailOffset.x", d.basicRotorTailOffset.x);
-  number("basicRotorTailOffset.y", d.basicRotorTailOffset.y);
-  number("basicRotorTailOffset.z", d.basicRotorTailOffset.z);
-  number("basicRotorTailOffsetX", d.basicRotorTailOffset.x);
-  number("basicRotorTailOffsetY", d.basicRotorTailOffset.y);
-  number("basicRotorTailOffsetZ", d.basicRotorTailOffset.z);
-  number("basicRotorBladeForcePoint", d.basicRotorBladeForcePoint);
-  number("basicRotorAirdensityBias", d.basicRotorAirdensityBias);
-  number("basicRotorAirdensityExp", d.basicRotorAirdensityExp);
-
-  auto overspeed = [&](const std::string& axis, float& factor, float& exponent, float& atSpeed, float& min,
-                       float& max, float& offsetSpeed, float& offsetValue, float& multiplier, float& vibration,
-                       int& vibratorId) {
-    const std::string k = "overspeed" + axis + "Factor";
-    number(k, factor);
-    number(k + "Exponent", exponent);
-    number(k + "AtSpeed", atSpeed);
-    number(k + "Min", min);
-    number(k + "Max", max);
-    number(k + "OffsetSpeed", offsetSpeed);
-    number(k + "OffsetValue", offsetValue);
-    number(k + "Multiplier", multiplier);
-    number(k + "Vibration", vibration);
-    vibratorId = static_cast<int>(std::floor(ReplaceFloatIgnoreCase(n, k + "VibratorId", static_cast<float>(vibratorId))));
-  };
-  overspeed("Pitch", d.overspeedPitchFactor, d.overspeedPitchFactorExponent, d.overspeedPitchFactorAtSpeed,
-            d.overspeedPitchFactorMin, d.overspeedPitchFactorMax, d.overspeedPitchFactorOffsetSpeed,
-            d.overspeedPitchFactorOffsetValue, d.overspeedPitchFactorMultiplier, d.overspeedPitchFactorVibration,
-            d.overspeedPitchFactorVibratorId);
-  overspeed("Roll", d.overspeedRollFactor, d.overspeedRollFactorExponent, d.overspeedRollFactorAtSpeed,
-            d.overspeedRollFactorMin, d.overspeedRollFactorMax, d.overspeedRollFactorOffsetSpeed,
-            d.overspeedRollFactorOffsetValue, d.overspeedRollFactorMultiplier, d.overspeedRollFactorVibration,
-            d.overspeedRollFactorVibratorId);
-  overspeed("Yaw", d.overspeedYawFactor, d.overspeedYawFactorExponent, d.overspeedYawFactorAtSpeed,
-            d.overspeedYawFactorMin, d.overspeedYawFactorMax, d.overspeedYawFactorOffsetSpeed,
-            d.overspeedYawFactorOffsetValue, d.overspeedYawFactorMultiplier, d.overspeedYawFactorVibration,
-            d.overspeedYawFactorVibratorId);
-
-  number("climbReductionWithSpeed", d.climbReductionWithSpeed);
-  number("climbReductionWithSpeedAtSpeed", d.climbReductionWithSpeedAtSpeed);
-  number("climbReductionWithVerticalSpeed", d.climbReductionWithVerticalSpeed);
-  number("climbReductionWithVerticalSpeedAtSpeed", d.climbReductionWithVerticalSpeedAtSpeed);
-  number("basicRotorVariationMultiplier", d.basicRotorVariationMultiplier);
-  number("basicRotorVelocityFactor", d.basicRotorVelocityFactor);
-  number("basicRotorProjectedVelocityFactor", d.basicRotorProjectedVelocityFactor);
-  number("basicRotorProjectedVelocityMultiplier", d.basicRotorProjectedVelocityMultiplier);
-  number("basicRotorProjectedVelocityForwardOffset", d.basicRotorProjectedVelocityForwardOffset);
-  number("basicRotorProjectedVelocityRearOffset", d.basicRotorProjectedVelocityRearOffset);
-  number("basicRotorProjectedVelocityLeftOffset", d.basicRotorProjectedVelocityLeftOffset);
-  number("basicRotorProjectedVelocityRightOffset", d.basicRotorProjectedVelocityRightOffset);
-  d.shaftOutputPivotId = ReplaceStringIgnoreCase(n, "pivotId", d.shaftOutputPivotId);
+  // 8. every remaining setting under its own name, in the order of the field list
+  readTaggedFields(d, n, *this);
 }
 
 // --- the drive stage ----------------------------------------------------------------
 
 namespace {
 
-/// What one drive needs from its aircraft in this step.
+/// What one drive needs from its aircraft in this step, and the blade
+/// model's working values of the drive being processed.
 struct DriveStep {
   GAircraft& a;
   Vec3 windSample;
   float dt;
   bool engineToggled;
+  GDriveBlades::Working blades;
 };
 
 float channel(const GAircraft& a, Source by, const std::string& pivot, float fallback) {
@@ -308,9 +222,9 @@ void processDrive(DriveStep& step, GDriveSettings& d, Node& node, LabeledSurface
   switch (d.type) {
     case Type::basic:
     case Type::turbofan: d.drive_output = d.drive_rpm; break;
-    case Type::propeller: GDriveBlades::propeller(a, d, step.windSample); break;
-    case Type::rotor: GDriveBlades::rotor(a, d, power, cyclicForward, cyclicSide); break;
-    case Type::tailrotor: GDriveBlades::tailrotor(a, d, power); break;
+    case Type::propeller: GDriveBlades::propeller(a, d, step.windSample, step.blades); break;
+    case Type::rotor: GDriveBlades::rotor(a, d, power, cyclicForward, cyclicSide, step.blades); break;
+    case Type::tailrotor: GDriveBlades::tailrotor(a, d, power, step.blades); break;
     case Type::sin:
     case Type::cos:
       d.drive_output = 0.0f;
@@ -358,7 +272,7 @@ void processDrive(DriveStep& step, GDriveSettings& d, Node& node, LabeledSurface
       default: break;
     }
   }
-  if (d.type == Type::rotor) GDriveBlades::rotorForces(a, d, node);
+  if (d.type == Type::rotor) GDriveBlades::rotorForces(a, d, node, step.blades);
 
   if (d.lineRenderer && a.globalRenderForceVectors) {
     // Two points at the node; the colour tells the engine speed against its top.
@@ -381,15 +295,8 @@ void processDrive(DriveStep& step, GDriveSettings& d, Node& node, LabeledSurface
 void GAircraft::ProcessDrives() {
   Node* root = node();
   if (!root) return;
-  Engine* e = engine() ? engine() : Engine::current();
-
-  DriveStep step{*this, GWindBasic::windAt(root->position()) + vibrationGet(), fixedStepLength(*this), false};
-  if (e) {
-    // A press counts once, however many fixed steps the frame runs.
-    const bool held = e->input().getKey(inputThrottleKeyForEngineToggle);
-    step.engineToggled = held && !drives_engineToggleHeld;
-    drives_engineToggleHeld = held;
-  }
+  DriveStep step{*this, GWindBasic::windAt(root->position()) + vibrationGet(), fixedStepLength(*this),
+                 inputEngineToggle_pressed, {}};
 
   bool shaftGauge = false;
   auto gauge = [&](const GDriveSettings& d) {

@@ -31,7 +31,8 @@
 //     …ControlByPivot present makes the source pivot; …ControlBy (a
 //     TDrivePowerControlBy name or "default") may override it; the
 //     …ControlByPivot value is the named value read.
-//  8. Every other setting under its own field name (bladeNumber rounded,
+//  8. Every other setting under its own field name, in the order of
+//     GDriveSettings::fields (bladeNumber rounded,
 //     the vibrator ids rounded down), basicRotorTailOffset.x/.y/.z and
 //     basicRotorTailOffsetX/Y/Z, and last pivotId → shaftOutputPivotId.
 // Each key found is logged through the aircraft while globalDebugNodes is set.

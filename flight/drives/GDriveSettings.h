@@ -16,6 +16,8 @@
 // throttleBias… settings belong to the basic rotor (type rotor_basic).
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "flight/tags/TagKey.h"
 
 #include <string>
 
@@ -68,8 +70,8 @@ struct GDriveSettings {
   float throttleAfterburner = 1.4f;   ///< level at power input 2
   float throttleRpmConversionRatio = 1.0f;     ///< rpm per level
   float throttleRpmConversionFilter = 0.005f;  ///< weight per step of drive_rpm towards its target
-  float theoreticalEnginePower = 1000.0f;      ///< stored
   float theoreticalTargetRpms = 700.0f;        ///< rpm, nominal speed of the basic rotor
+  float theoreticalEnginePower = 1000.0f;      ///< stored
   float throttleBiasOffset = 0.05f;
   float throttleBiasMultiplier = 1.1f;
   float throttleForwardRearOffset = -1.1f;
@@ -81,8 +83,8 @@ struct GDriveSettings {
   float rollFilter = 0.1f;
   float yawFilter = 0.1f;
   float dumperFilter = 0.1f;
-  int bladeNumber = 3;
   float bladeMass = 1.0f;         ///< kg, one blade
+  int bladeNumber = 3;
   float bladeLength = 0.5f;       ///< m; also the distance scale of the rotor's force points
   float bladeWidthMin = 0.05f;    ///< m; the blade area uses the mean of the two widths
   float bladeWidthMax = 0.15f;    ///< m
@@ -163,6 +165,132 @@ struct GDriveSettings {
   /// and, with ".rpm" appended, of the engine speed. Empty publishes nothing.
   std::string shaftOutputPivotId = "engine";
   LineRenderer* lineRenderer = nullptr;  ///< optional debug line of the node
+
+  /// The record's fields in scene-file order, each with how a node-name tag
+  /// sets it (flight/tags/TagKey.h); the entries read by a tag under their own
+  /// name are the last reading step of GDrive.h, in this order. `none`: running
+  /// state, or read by an earlier step of its own (type, rpms, the force
+  /// shortcuts, powered…, the control sources); the pitch and roll reductions
+  /// are settings of scene files only.
+  template <typename F>
+  static void fields(F&& f) {
+    using S = GDriveSettings;
+    using K = TagKey;
+    constexpr K untagged = K::none();
+    f("lastPosition", &S::lastPosition, untagged);
+    f("type", &S::type, untagged);
+    f("drive_rpm", &S::drive_rpm, untagged);
+    f("drive_shaft", &S::drive_shaft, untagged);
+    f("drive_output", &S::drive_output, untagged);
+    f("powered", &S::powered, untagged);
+    f("poweredFactor", &S::poweredFactor, untagged);
+    f("poweredFactorFilter", &S::poweredFactorFilter, untagged);
+    f("powerControlBy", &S::powerControlBy, untagged);
+    f("powerControlByPivot", &S::powerControlByPivot, untagged);
+    f("powerCollectiveControlBy", &S::powerCollectiveControlBy, untagged);
+    f("powerCollectiveControlByPivot", &S::powerCollectiveControlByPivot, untagged);
+    f("powerCyclicForwardControlBy", &S::powerCyclicForwardControlBy, untagged);
+    f("powerCyclicForwardControlByPivot", &S::powerCyclicForwardControlByPivot, untagged);
+    f("powerCyclicSideControlBy", &S::powerCyclicSideControlBy, untagged);
+    f("powerCyclicSideControlByPivot", &S::powerCyclicSideControlByPivot, untagged);
+    f("throttleIdle", &S::throttleIdle, K::own());
+    f("throttleMax", &S::throttleMax, K::own());
+    f("throttleAfterburner", &S::throttleAfterburner, K::own());
+    f("throttleRpmConversionRatio", &S::throttleRpmConversionRatio, K::own());
+    f("throttleRpmConversionFilter", &S::throttleRpmConversionFilter, K::own());
+    f("theoreticalTargetRpms", &S::theoreticalTargetRpms, K::own());
+    f("theoreticalEnginePower", &S::theoreticalEnginePower, K::own());
+    f("throttleBiasOffset", &S::throttleBiasOffset, K::own());
+    f("throttleBiasMultiplier", &S::throttleBiasMultiplier, K::own());
+    f("throttleForwardRearOffset", &S::throttleForwardRearOffset, K::own());
+    f("throttleLeftRightOffset", &S::throttleLeftRightOffset, K::own());
+    f("yawForceMultiplier", &S::yawForceMultiplier, K::own());
+    f("dumperForceMultiplier", &S::dumperForceMultiplier, K::own());
+    f("commonFilter", &S::commonFilter, K::own());
+    f("pitchFilter", &S::pitchFilter, K::own());
+    f("rollFilter", &S::rollFilter, K::own());
+    f("yawFilter", &S::yawFilter, K::own());
+    f("dumperFilter", &S::dumperFilter, K::own());
+    f("bladeMass", &S::bladeMass, K::own());
+    f("bladeNumber", &S::bladeNumber, K::rounded());
+    f("bladeLength", &S::bladeLength, K::own());
+    f("bladeWidthMin", &S::bladeWidthMin, K::own());
+    f("bladeWidthMax", &S::bladeWidthMax, K::own());
+    f("bladeDepth", &S::bladeDepth, K::own());
+    f("bladeAngleYaw", &S::bladeAngleYaw, K::own());
+    f("bladeAnglePitch", &S::bladeAnglePitch, K::own());
+    f("bladeShapeCoefficient", &S::bladeShapeCoefficient, K::own());
+    f("bladeWashEnabled", &S::bladeWashEnabled, K::own());
+    f("bladeWashSpeed", &S::bladeWashSpeed, untagged);
+    f("bladeWashRadiusNormal", &S::bladeWashRadiusNormal, K::own());
+    f("bladeWashRadiusTangent", &S::bladeWashRadiusTangent, K::own());
+    f("bladeWashFactor", &S::bladeWashFactor, K::own());
+    f("bladeWashSpread", &S::bladeWashSpread, K::own());
+    f("rotorGyroscopicLastUp", &S::rotorGyroscopicLastUp, untagged);
+    f("rotorGyroscopicCoefficient", &S::rotorGyroscopicCoefficient, untagged);
+    f("rotorCollectiveBias", &S::rotorCollectiveBias, K::own());
+    f("rotorCollectiveCoefficient", &S::rotorCollectiveCoefficient, K::own());
+    f("rotorCyclicForwardCoefficient", &S::rotorCyclicForwardCoefficient, K::own());
+    f("rotorCyclicSideCoefficient", &S::rotorCyclicSideCoefficient, K::own());
+    f("rotorAutorotationCoefficient", &S::rotorAutorotationCoefficient, K::own());
+    f("basicRotorTailOffset", &S::basicRotorTailOffset, K::own());
+    f("basicRotorBladeForcePoint", &S::basicRotorBladeForcePoint, K::own());
+    f("basicRotorAirdensityBias", &S::basicRotorAirdensityBias, K::own());
+    f("basicRotorAirdensityExp", &S::basicRotorAirdensityExp, K::own());
+    f("overspeedPitchFactor", &S::overspeedPitchFactor, K::own());
+    f("overspeedPitchFactorExponent", &S::overspeedPitchFactorExponent, K::own());
+    f("overspeedPitchFactorAtSpeed", &S::overspeedPitchFactorAtSpeed, K::own());
+    f("overspeedPitchFactorMin", &S::overspeedPitchFactorMin, K::own());
+    f("overspeedPitchFactorMax", &S::overspeedPitchFactorMax, K::own());
+    f("overspeedPitchFactorOffsetSpeed", &S::overspeedPitchFactorOffsetSpeed, K::own());
+    f("overspeedPitchFactorOffsetValue", &S::overspeedPitchFactorOffsetValue, K::own());
+    f("overspeedPitchFactorMultiplier", &S::overspeedPitchFactorMultiplier, K::own());
+    f("overspeedPitchFactorVibration", &S::overspeedPitchFactorVibration, K::own());
+    f("overspeedPitchFactorVibratorId", &S::overspeedPitchFactorVibratorId, K::floored());
+    f("overspeedRollFactor", &S::overspeedRollFactor, K::own());
+    f("overspeedRollFactorExponent", &S::overspeedRollFactorExponent, K::own());
+    f("overspeedRollFactorAtSpeed", &S::overspeedRollFactorAtSpeed, K::own());
+    f("overspeedRollFactorMin", &S::overspeedRollFactorMin, K::own());
+    f("overspeedRollFactorMax", &S::overspeedRollFactorMax, K::own());
+    f("overspeedRollFactorOffsetSpeed", &S::overspeedRollFactorOffsetSpeed, K::own());
+    f("overspeedRollFactorOffsetValue", &S::overspeedRollFactorOffsetValue, K::own());
+    f("overspeedRollFactorMultiplier", &S::overspeedRollFactorMultiplier, K::own());
+    f("overspeedRollFactorVibration", &S::overspeedRollFactorVibration, K::own());
+    f("overspeedRollFactorVibratorId", &S::overspeedRollFactorVibratorId, K::floored());
+    f("overspeedYawFactor", &S::overspeedYawFactor, K::own());
+    f("overspeedYawFactorExponent", &S::overspeedYawFactorExponent, K::own());
+    f("overspeedYawFactorAtSpeed", &S::overspeedYawFactorAtSpeed, K::own());
+    f("overspeedYawFactorMin", &S::overspeedYawFactorMin, K::own());
+    f("overspeedYawFactorMax", &S::overspeedYawFactorMax, K::own());
+    f("overspeedYawFactorOffsetSpeed", &S::overspeedYawFactorOffsetSpeed, K::own());
+    f("overspeedYawFactorOffsetValue", &S::overspeedYawFactorOffsetValue, K::own());
+    f("overspeedYawFactorMultiplier", &S::overspeedYawFactorMultiplier, K::own());
+    f("overspeedYawFactorVibration", &S::overspeedYawFactorVibration, K::own());
+    f("overspeedYawFactorVibratorId", &S::overspeedYawFactorVibratorId, K::floored());
+    f("climbReductionWithSpeed", &S::climbReductionWithSpeed, K::own());
+    f("climbReductionWithSpeedAtSpeed", &S::climbReductionWithSpeedAtSpeed, K::own());
+    f("climbReductionWithVerticalSpeed", &S::climbReductionWithVerticalSpeed, K::own());
+    f("climbReductionWithVerticalSpeedAtSpeed", &S::climbReductionWithVerticalSpeedAtSpeed, K::own());
+    f("pitchReductionWithRollSpeed", &S::pitchReductionWithRollSpeed, untagged);
+    f("pitchReductionWithRollSpeedAtSpeed", &S::pitchReductionWithRollSpeedAtSpeed, untagged);
+    f("pitchReductionWithMassFactor", &S::pitchReductionWithMassFactor, untagged);
+    f("rollReductionWithRollSpeed", &S::rollReductionWithRollSpeed, untagged);
+    f("rollReductionWithRollSpeedAtSpeed", &S::rollReductionWithRollSpeedAtSpeed, untagged);
+    f("rollReductionWithRollSpeedSmooth", &S::rollReductionWithRollSpeedSmooth, untagged);
+    f("rollReductionWithMassFactor", &S::rollReductionWithMassFactor, untagged);
+    f("rollReductionWithSpeed", &S::rollReductionWithSpeed, untagged);
+    f("rollReductionWithSpeedAtSpeed", &S::rollReductionWithSpeedAtSpeed, untagged);
+    f("rollReductionWithSpeedSmooth", &S::rollReductionWithSpeedSmooth, untagged);
+    f("basicRotorVariationMultiplier", &S::basicRotorVariationMultiplier, K::own());
+    f("basicRotorVelocityFactor", &S::basicRotorVelocityFactor, K::own());
+    f("basicRotorProjectedVelocityFactor", &S::basicRotorProjectedVelocityFactor, K::own());
+    f("basicRotorProjectedVelocityMultiplier", &S::basicRotorProjectedVelocityMultiplier, K::own());
+    f("basicRotorProjectedVelocityForwardOffset", &S::basicRotorProjectedVelocityForwardOffset, K::own());
+    f("basicRotorProjectedVelocityRearOffset", &S::basicRotorProjectedVelocityRearOffset, K::own());
+    f("basicRotorProjectedVelocityLeftOffset", &S::basicRotorProjectedVelocityLeftOffset, K::own());
+    f("basicRotorProjectedVelocityRightOffset", &S::basicRotorProjectedVelocityRightOffset, K::own());
+    f("shaftOutputPivotId", &S::shaftOutputPivotId, K::named("pivotId"));
+  }
 };
 
 }  // namespace wh

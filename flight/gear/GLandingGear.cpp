@@ -3,7 +3,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "flight/aircraft/GAircraft.h"
-#include "flight/gear/GSWheelAux.h"
 #include "flight/pivots/GPivot.h"
 
 #include <cmath>
@@ -128,6 +127,6 @@ void registerGear(Builder& t) {
 }  // namespace
 
 WH_REGISTER_COMPONENT(GLandingGear, [](auto& t) { registerGear(t); });
-WH_REGISTER_COMPONENT(GSWheelAux, [](auto& t) { t.base("GLandingGear"); });
+WH_REGISTER_ALIAS("GSWheelAux", "GLandingGear")
 
 }  // namespace wh

@@ -135,6 +135,11 @@ const std::string& GAircraftInput::keyName(KeySlot slot) const {
     case kTrim: return inputTrimKey;
     case kSensivityInc: return inputSensivityKeyForIncrement;
     case kSensivityDec: return inputSensivityKeyForDecrement;
+    case kEngineToggle: return inputThrottleKeyForEngineToggle;
+    case kForcesOff: {
+      static const std::string forcesOff = "z";  // a fixed key: no setting names it
+      return forcesOff;
+    }
     default: break;
   }
   return inputTrimKey;  // not reached: every slot is listed
@@ -158,6 +163,8 @@ void GAircraftInput::readKeys(const Input& input) {
 
 void GAircraftInput::ProcessInputChannels(const Input& input, bool isCrashed, float speed, float fixedDeltaTime) {
   readKeys(input);
+  inputEngineToggle_pressed = pressed(kEngineToggle);
+  inputForcesOff_held = held(kForcesOff);
   if (isCrashed) {
     kThrottle_rev = 0.0f;
     kThrottle_aft = 0.0f;

@@ -121,7 +121,7 @@ struct GAircraftInput {
   std::string inputThrottleKeyFor80p = "8";
   std::string inputThrottleKeyFor90p = "9";
   std::string inputThrottleKeyFor100p = "0";      ///< held: key value 1
-  std::string inputThrottleKeyForEngineToggle = "f4";  ///< read by the drives
+  std::string inputThrottleKeyForEngineToggle = "f4";  ///< pressed: inputEngineToggle_pressed
 
   // --- throttle modifiers (values of the step in kThrottle_aft, kThrottle_rev, kThrottle_ntr)
   TAxisSource inputThrottleAfterburnerSource = TAxisSource::keys;
@@ -207,6 +207,14 @@ struct GAircraftInput {
   double inputSensivityCoefficientSpeed = 1.000002;
   float inputSensivityCoefficientSpeedLimit = 0.25f;  ///< smallest attenuation factor
 
+  // --- keys that other stages act on, set from the keys of this step, so every
+  // stage sees a tap made within one frame and counts a press once
+  /// The engine toggle key (inputThrottleKeyForEngineToggle) was pressed in this
+  /// step: the drive stage switches every drive's `powered`.
+  bool inputEngineToggle_pressed = false;
+  /// The key "z" is held in this step: the lift stage applies no force vectors.
+  bool inputForcesOff_held = false;
+
   /// Exponent curve around the centre: u = (v − 0.5) × 2, then u^p × 0.5 + 0.5
   /// for u ≥ 0 and 0.5 − (−u)^p × 0.5 for u < 0.
   static float ProcessInputAxisPow(float v, float p);
@@ -227,7 +235,7 @@ struct GAircraftInput {
     kElevatorInc, kElevatorDec, kAileronsInc, kAileronsDec, kRudderInc, kRudderDec,
     kThrottleInc, kThrottleDec, kThrottle0p, kThrottle100p = kThrottle0p + 10,
     kAfterburner, kReverse, kNitro, kGearsToggle, kFlapsToggle, kBrakesInc, kTrailsToggle,
-    kTrim, kSensivityInc, kSensivityDec, kKeySlotCount
+    kTrim, kSensivityInc, kSensivityDec, kEngineToggle, kForcesOff, kKeySlotCount
   };
   /// A key setting resolved to the input layer's code, re-resolved when the name changes.
   struct KeyState {

@@ -1,7 +1,6 @@
 #include "flight/pivots/GPivot.h"
 
 #include "engine/core/Node.h"
-#include "flight/pivots/GSurfacePivot.h"
 #include "flight/aircraft/InheritedField.h"
 
 #include "flight/aircraft/FlightSystem.h"
@@ -110,32 +109,7 @@ float GPivot::pose(GPivotSettings& p, Node& node, const GPivotInputs& in) {
   return a;
 }
 
-WH_REGISTER_COMPONENT(GPivot, [](auto& t) {
-  using S = GPivotSettings;
-  inheritedField(t, "id", &S::id);
-  inheritedField(t, "rotationPivotAxis", &S::rotationPivotAxis);
-  inheritedField(t, "rotationAroundForwardOffset", &S::rotationAroundForwardOffset);
-  inheritedField(t, "rotationAroundRightOffset", &S::rotationAroundRightOffset);
-  inheritedField(t, "rotationAroundUpOffset", &S::rotationAroundUpOffset);
-  inheritedField(t, "ch1Source", &S::ch1Source);
-  inheritedField(t, "ch1SourceName", &S::ch1SourceName);
-  inheritedField(t, "ch1PivotAngleWhenMin", &S::ch1PivotAngleWhenMin);
-  inheritedField(t, "ch1PivotAngleWhenMax", &S::ch1PivotAngleWhenMax);
-  inheritedField(t, "ch1PivotTurnsPerUnit", &S::ch1PivotTurnsPerUnit);
-  inheritedField(t, "ch2Source", &S::ch2Source);
-  inheritedField(t, "ch2SourceName", &S::ch2SourceName);
-  inheritedField(t, "ch2PivotAngleWhenMin", &S::ch2PivotAngleWhenMin);
-  inheritedField(t, "ch2PivotAngleWhenMax", &S::ch2PivotAngleWhenMax);
-  inheritedField(t, "ch2PivotTurnsPerUnit", &S::ch2PivotTurnsPerUnit);
-  inheritedField(t, "ch3Source", &S::ch3Source);
-  inheritedField(t, "ch3SourceName", &S::ch3SourceName);
-  inheritedField(t, "ch3PivotAngleWhenMin", &S::ch3PivotAngleWhenMin);
-  inheritedField(t, "ch3PivotAngleWhenMax", &S::ch3PivotAngleWhenMax);
-  inheritedField(t, "ch3PivotTurnsPerUnit", &S::ch3PivotTurnsPerUnit);
-  inheritedField(t, "localEulerAngles", &S::localEulerAngles);
-  inheritedField(t, "limitMin", &S::limitMin);
-  inheritedField(t, "limitMax", &S::limitMax);
-});
-WH_REGISTER_COMPONENT(GSurfacePivot, [](auto& t) { t.base("GPivot"); });
+WH_REGISTER_COMPONENT(GPivot, [](auto& t) { inheritedFields<GPivotSettings>(t); });
+WH_REGISTER_ALIAS("GSurfacePivot", "GPivot")
 
 }  // namespace wh

@@ -22,6 +22,8 @@
 // offsets about the other two axes.
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "flight/tags/TagKey.h"
 
 #include <string>
 
@@ -76,6 +78,40 @@ struct GPivotSettings {
   Vec3 localEulerAngles{0.0f};  ///< deg (about right, up, forward), the last local rotation set
   float limitMin = -1000000000.0f;  ///< deg, lower limit of the summed angle
   float limitMax = 1000000000.0f;   ///< deg, upper limit of the summed angle
+
+  /// The record's fields in scene-file order, each with how a node-name tag
+  /// sets it (flight/tags/TagKey.h); `untagged`: running state, or set by a
+  /// flag or a key of its own rule (the axis flags, `axisN`).
+  template <typename F>
+  static void fields(F&& f) {
+    using S = GPivotSettings;
+    using K = TagKey;
+    constexpr K untagged = K::none();
+    f("id", &S::id, untagged);
+    f("rotationPivotAxis", &S::rotationPivotAxis, untagged);
+    f("rotationAroundForwardOffset", &S::rotationAroundForwardOffset,
+      K::after("offsetfwd", "offsetforward", "fwdoffset", "forwardoffset"));
+    f("rotationAroundRightOffset", &S::rotationAroundRightOffset, K::after("offsetright", "rightoffset"));
+    f("rotationAroundUpOffset", &S::rotationAroundUpOffset, K::after("offsetup", "upoffset"));
+    f("ch1Source", &S::ch1Source, untagged);
+    f("ch1SourceName", &S::ch1SourceName, K::own());
+    f("ch1PivotAngleWhenMin", &S::ch1PivotAngleWhenMin, K::after("axis1min"));
+    f("ch1PivotAngleWhenMax", &S::ch1PivotAngleWhenMax, K::after("axis1max"));
+    f("ch1PivotTurnsPerUnit", &S::ch1PivotTurnsPerUnit, K::after("axis1mul"));
+    f("ch2Source", &S::ch2Source, untagged);
+    f("ch2SourceName", &S::ch2SourceName, K::own());
+    f("ch2PivotAngleWhenMin", &S::ch2PivotAngleWhenMin, K::after("axis2min"));
+    f("ch2PivotAngleWhenMax", &S::ch2PivotAngleWhenMax, K::after("axis2max"));
+    f("ch2PivotTurnsPerUnit", &S::ch2PivotTurnsPerUnit, K::after("axis2mul"));
+    f("ch3Source", &S::ch3Source, untagged);
+    f("ch3SourceName", &S::ch3SourceName, K::own());
+    f("ch3PivotAngleWhenMin", &S::ch3PivotAngleWhenMin, K::after("axis3min"));
+    f("ch3PivotAngleWhenMax", &S::ch3PivotAngleWhenMax, K::after("axis3max"));
+    f("ch3PivotTurnsPerUnit", &S::ch3PivotTurnsPerUnit, K::after("axis3mul"));
+    f("localEulerAngles", &S::localEulerAngles, untagged);
+    f("limitMin", &S::limitMin, K::after("min"));
+    f("limitMax", &S::limitMax, K::after("max"));
+  }
 };
 
 }  // namespace wh

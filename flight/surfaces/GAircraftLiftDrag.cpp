@@ -169,8 +169,7 @@ GAircraft::LiftnDragStep GAircraft::liftnDragStep() const {
   step.laminarLimit = globalDefaultLaminarLimitAngle * kDeg2Rad;
   step.turbulentLimit = globalDefaultTurbulentLimitAngle * kDeg2Rad;
   step.stallLimit = globalDefaultStallLimitAngle * kDeg2Rad;
-  static const int keyZ = Input::keyCode("z");  // resolved once: the look-up by name builds a string
-  step.applyForces = simulationForcesActive && globalApplyForceVectors && !(e && e->input().getKey(keyZ));
+  step.applyForces = simulationForcesActive && globalApplyForceVectors && !inputForcesOff_held;
   return step;
 }
 

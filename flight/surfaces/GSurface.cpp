@@ -171,67 +171,6 @@ std::string GSurface::fromTSurfaceShapeType(TSurfaceShapeType shape) {
   return std::string(kShapeNames[static_cast<std::size_t>(v)]);
 }
 
-WH_REGISTER_COMPONENT(GSurface, [](auto& t) {
-  using S = GSurfaceSettings;
-  inheritedField(t, "id", &S::id);
-  inheritedField(t, "lastPosition", &S::lastPosition);
-  inheritedField(t, "drag", &S::drag);
-  inheritedField(t, "lift", &S::lift);
-  inheritedField(t, "surfaceEnable", &S::surfaceEnable);
-  inheritedField(t, "surfaceEnableThin", &S::surfaceEnableThin);
-  inheritedField(t, "surfaceEnablePositive", &S::surfaceEnablePositive);
-  inheritedField(t, "surfaceEnableNegative", &S::surfaceEnableNegative);
-  inheritedField(t, "surfaceEnableXPositive", &S::surfaceEnableXPositive);
-  inheritedField(t, "surfaceEnableXNegative", &S::surfaceEnableXNegative);
-  inheritedField(t, "surfaceEnableYPositive", &S::surfaceEnableYPositive);
-  inheritedField(t, "surfaceEnableYNegative", &S::surfaceEnableYNegative);
-  inheritedField(t, "surfaceEnableZPositive", &S::surfaceEnableZPositive);
-  inheritedField(t, "surfaceEnableZNegative", &S::surfaceEnableZNegative);
-  inheritedField(t, "shapeXPositive", &S::shapeXPositive);
-  inheritedField(t, "shapeXPositiveParameter", &S::shapeXPositiveParameter);
-  inheritedField(t, "shapeXNegative", &S::shapeXNegative);
-  inheritedField(t, "shapeXNegativeParameter", &S::shapeXNegativeParameter);
-  inheritedField(t, "shapeYPositive", &S::shapeYPositive);
-  inheritedField(t, "shapeYPositiveParameter", &S::shapeYPositiveParameter);
-  inheritedField(t, "shapeYNegative", &S::shapeYNegative);
-  inheritedField(t, "shapeYNegativeParameter", &S::shapeYNegativeParameter);
-  inheritedField(t, "shapeZPositive", &S::shapeZPositive);
-  inheritedField(t, "shapeZPositiveParameter", &S::shapeZPositiveParameter);
-  inheritedField(t, "shapeZNegative", &S::shapeZNegative);
-  inheritedField(t, "shapeZNegativeParameter", &S::shapeZNegativeParameter);
-  inheritedField(t, "behaviourXPositive", &S::behaviourXPositive);
-  inheritedField(t, "behaviourXNegative", &S::behaviourXNegative);
-  inheritedField(t, "behaviourYPositive", &S::behaviourYPositive);
-  inheritedField(t, "behaviourYNegative", &S::behaviourYNegative);
-  inheritedField(t, "behaviourZPositive", &S::behaviourZPositive);
-  inheritedField(t, "behaviourZNegative", &S::behaviourZNegative);
-  inheritedField(t, "cachedXScale", &S::cachedXScale);
-  inheritedField(t, "cachedYScale", &S::cachedYScale);
-  inheritedField(t, "cachedZScale", &S::cachedZScale);
-  inheritedField(t, "cachedXSurface", &S::cachedXSurface);
-  inheritedField(t, "cachedYSurface", &S::cachedYSurface);
-  inheritedField(t, "cachedZSurface", &S::cachedZSurface);
-  inheritedField(t, "coefficientXDragWhenXPositiveFlow", &S::coefficientXDragWhenXPositiveFlow);
-  inheritedField(t, "coefficientYDragWhenYPositiveFlow", &S::coefficientYDragWhenYPositiveFlow);
-  inheritedField(t, "coefficientZDragWhenZPositiveFlow", &S::coefficientZDragWhenZPositiveFlow);
-  inheritedField(t, "coefficientXDragWhenXNegativeFlow", &S::coefficientXDragWhenXNegativeFlow);
-  inheritedField(t, "coefficientYDragWhenYNegativeFlow", &S::coefficientYDragWhenYNegativeFlow);
-  inheritedField(t, "coefficientZDragWhenZNegativeFlow", &S::coefficientZDragWhenZNegativeFlow);
-  inheritedField(t, "coefficientXLiftWhenYPositiveFlow", &S::coefficientXLiftWhenYPositiveFlow);
-  inheritedField(t, "coefficientXLiftWhenYNegativeFlow", &S::coefficientXLiftWhenYNegativeFlow);
-  inheritedField(t, "coefficientXLiftWhenZPositiveFlow", &S::coefficientXLiftWhenZPositiveFlow);
-  inheritedField(t, "coefficientXLiftWhenZNegativeFlow", &S::coefficientXLiftWhenZNegativeFlow);
-  inheritedField(t, "coefficientYLiftWhenXPositiveFlow", &S::coefficientYLiftWhenXPositiveFlow);
-  inheritedField(t, "coefficientYLiftWhenXNegativeFlow", &S::coefficientYLiftWhenXNegativeFlow);
-  inheritedField(t, "coefficientYLiftWhenZPositiveFlow", &S::coefficientYLiftWhenZPositiveFlow);
-  inheritedField(t, "coefficientYLiftWhenZNegativeFlow", &S::coefficientYLiftWhenZNegativeFlow);
-  inheritedField(t, "coefficientZLiftWhenXPositiveFlow", &S::coefficientZLiftWhenXPositiveFlow);
-  inheritedField(t, "coefficientZLiftWhenXNegativeFlow", &S::coefficientZLiftWhenXNegativeFlow);
-  inheritedField(t, "coefficientZLiftWhenYPositiveFlow", &S::coefficientZLiftWhenYPositiveFlow);
-  inheritedField(t, "coefficientZLiftWhenYNegativeFlow", &S::coefficientZLiftWhenYNegativeFlow);
-  inheritedField(t, "propWashFactor", &S::propWashFactor);
-  inheritedField(t, "coefficientExponent", &S::coefficientExponent);
-  inheritedField(t, "surfaceDebug", &S::surfaceDebug);
-});
+WH_REGISTER_COMPONENT(GSurface, [](auto& t) { inheritedFields<GSurfaceSettings>(t); });
 
 }  // namespace wh

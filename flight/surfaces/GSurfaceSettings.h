@@ -10,6 +10,8 @@
 // Lengths in metres, areas in square metres, positions in world units.
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "flight/tags/TagKey.h"
 
 #include <string>
 
@@ -68,10 +70,10 @@ struct GSurfaceSettings {
   bool surfaceEnablePositive = true;  ///< the automatic enabling may switch on the positive faces
   bool surfaceEnableNegative = true;  ///< ... and the negative faces
   bool surfaceEnableXPositive = false;  ///< faces switched on explicitly, besides the automatic ones
-  bool surfaceEnableXNegative = false;
   bool surfaceEnableYPositive = false;
-  bool surfaceEnableYNegative = false;
   bool surfaceEnableZPositive = false;
+  bool surfaceEnableXNegative = false;
+  bool surfaceEnableYNegative = false;
   bool surfaceEnableZNegative = false;
 
   TSurfaceShapeType shapeXPositive = TSurfaceShapeType::default_shape;
@@ -127,6 +129,78 @@ struct GSurfaceSettings {
   float propWashFactor = 1.0f;           ///< share of the propeller wash this element feels
   float coefficientExponent = 2.0f;      ///< exponent of speed in all forces of this element
   bool surfaceDebug = false;             ///< per-step debug line for this element
+
+  /// The record's fields in scene-file order, each with how a node-name tag
+  /// sets it (flight/tags/TagKey.h). The surface reader takes the tagged text
+  /// fields after the `shape`, `shapex`… keys that set several at once, the
+  /// truth values next, the numbers last; `untagged`: running state, set-up
+  /// values, or fields set only by a flag or a key of several fields
+  /// (`_nolift_`, `_laminarflow…_`, `_debug_`, `coefficientXDrag`…, `id`).
+  template <typename F>
+  static void fields(F&& f) {
+    using S = GSurfaceSettings;
+    using K = TagKey;
+    constexpr K untagged = K::none();
+    f("id", &S::id, untagged);
+    f("lastPosition", &S::lastPosition, untagged);
+    f("drag", &S::drag, untagged);
+    f("lift", &S::lift, untagged);
+    f("surfaceEnable", &S::surfaceEnable, K::own());
+    f("surfaceEnableThin", &S::surfaceEnableThin, K::own());
+    f("surfaceEnablePositive", &S::surfaceEnablePositive, K::own());
+    f("surfaceEnableNegative", &S::surfaceEnableNegative, K::own());
+    f("surfaceEnableXPositive", &S::surfaceEnableXPositive, K::own());
+    f("surfaceEnableYPositive", &S::surfaceEnableYPositive, K::own());
+    f("surfaceEnableZPositive", &S::surfaceEnableZPositive, K::own());
+    f("surfaceEnableXNegative", &S::surfaceEnableXNegative, K::own());
+    f("surfaceEnableYNegative", &S::surfaceEnableYNegative, K::own());
+    f("surfaceEnableZNegative", &S::surfaceEnableZNegative, K::own());
+    f("shapeXPositive", &S::shapeXPositive, untagged);
+    f("shapeXPositiveParameter", &S::shapeXPositiveParameter, K::after("shapexpositive"));
+    f("shapeXNegative", &S::shapeXNegative, untagged);
+    f("shapeXNegativeParameter", &S::shapeXNegativeParameter, K::after("shapexnegative"));
+    f("shapeYPositive", &S::shapeYPositive, untagged);
+    f("shapeYPositiveParameter", &S::shapeYPositiveParameter, K::after("shapeypositive"));
+    f("shapeYNegative", &S::shapeYNegative, untagged);
+    f("shapeYNegativeParameter", &S::shapeYNegativeParameter, K::after("shapeynegative"));
+    f("shapeZPositive", &S::shapeZPositive, untagged);
+    f("shapeZPositiveParameter", &S::shapeZPositiveParameter, K::after("shapezpositive"));
+    f("shapeZNegative", &S::shapeZNegative, untagged);
+    f("shapeZNegativeParameter", &S::shapeZNegativeParameter, K::after("shapeznegative"));
+    f("behaviourXPositive", &S::behaviourXPositive, untagged);
+    f("behaviourXNegative", &S::behaviourXNegative, untagged);
+    f("behaviourYPositive", &S::behaviourYPositive, untagged);
+    f("behaviourYNegative", &S::behaviourYNegative, untagged);
+    f("behaviourZPositive", &S::behaviourZPositive, untagged);
+    f("behaviourZNegative", &S::behaviourZNegative, untagged);
+    f("cachedXScale", &S::cachedXScale, untagged);
+    f("cachedYScale", &S::cachedYScale, untagged);
+    f("cachedZScale", &S::cachedZScale, untagged);
+    f("cachedXSurface", &S::cachedXSurface, untagged);
+    f("cachedYSurface", &S::cachedYSurface, untagged);
+    f("cachedZSurface", &S::cachedZSurface, untagged);
+    f("coefficientXDragWhenXPositiveFlow", &S::coefficientXDragWhenXPositiveFlow, untagged);
+    f("coefficientYDragWhenYPositiveFlow", &S::coefficientYDragWhenYPositiveFlow, untagged);
+    f("coefficientZDragWhenZPositiveFlow", &S::coefficientZDragWhenZPositiveFlow, untagged);
+    f("coefficientXDragWhenXNegativeFlow", &S::coefficientXDragWhenXNegativeFlow, untagged);
+    f("coefficientYDragWhenYNegativeFlow", &S::coefficientYDragWhenYNegativeFlow, untagged);
+    f("coefficientZDragWhenZNegativeFlow", &S::coefficientZDragWhenZNegativeFlow, untagged);
+    f("coefficientXLiftWhenYPositiveFlow", &S::coefficientXLiftWhenYPositiveFlow, K::own());
+    f("coefficientXLiftWhenYNegativeFlow", &S::coefficientXLiftWhenYNegativeFlow, K::own());
+    f("coefficientXLiftWhenZPositiveFlow", &S::coefficientXLiftWhenZPositiveFlow, K::own());
+    f("coefficientXLiftWhenZNegativeFlow", &S::coefficientXLiftWhenZNegativeFlow, K::own());
+    f("coefficientYLiftWhenXPositiveFlow", &S::coefficientYLiftWhenXPositiveFlow, K::own());
+    f("coefficientYLiftWhenXNegativeFlow", &S::coefficientYLiftWhenXNegativeFlow, K::own());
+    f("coefficientYLiftWhenZPositiveFlow", &S::coefficientYLiftWhenZPositiveFlow, K::own());
+    f("coefficientYLiftWhenZNegativeFlow", &S::coefficientYLiftWhenZNegativeFlow, K::own());
+    f("coefficientZLiftWhenXPositiveFlow", &S::coefficientZLiftWhenXPositiveFlow, K::own());
+    f("coefficientZLiftWhenXNegativeFlow", &S::coefficientZLiftWhenXNegativeFlow, K::own());
+    f("coefficientZLiftWhenYPositiveFlow", &S::coefficientZLiftWhenYPositiveFlow, K::own());
+    f("coefficientZLiftWhenYNegativeFlow", &S::coefficientZLiftWhenYNegativeFlow, K::own());
+    f("propWashFactor", &S::propWashFactor, K::after("wash"));
+    f("coefficientExponent", &S::coefficientExponent, K::after("exponent"));
+    f("surfaceDebug", &S::surfaceDebug, untagged);
+  }
 };
 
 }  // namespace wh

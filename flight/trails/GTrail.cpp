@@ -1,7 +1,6 @@
 #include "flight/trails/GTrail.h"
 
 #include "flight/aircraft/InheritedField.h"
-#include "flight/trails/GSurfaceTrail.h"
 
 namespace wh {
 
@@ -20,6 +19,6 @@ WH_REGISTER_COMPONENT(GTrail, [](auto& t) {
   inheritedField(t, "speedThreshold", &S::speedThreshold);
   inheritedField(t, "heightThreshold", &S::heightThreshold);
 });
-WH_REGISTER_COMPONENT(GSurfaceTrail, [](auto& t) { t.base("GTrail"); });
+WH_REGISTER_ALIAS("GSurfaceTrail", "GTrail")
 
 }  // namespace wh

@@ -5,7 +5,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "flight/aircraft/FlightSystem.h"
 #include "flight/vibration/DecayingPulse.h"
-#include "flight/wind/GSurfaceWindZone.h"
 
 #include <cmath>
 
@@ -86,6 +85,6 @@ WH_REGISTER_COMPONENT(GWindBasic, [](auto& t) {
   t.field("gust2TimesPerSecond", &GWindBasic::gust2TimesPerSecond);
   t.field("gust_t", &GWindBasic::gust_t);
 });
-WH_REGISTER_COMPONENT(GSurfaceWindZone, [](auto& t) { t.base("GWindBasic"); });
+WH_REGISTER_ALIAS("GSurfaceWindZone", "GWindBasic")
 
 }  // namespace wh

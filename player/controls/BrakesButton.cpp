@@ -1,18 +1,13 @@
 #include "player/controls/BrakesButton.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "flight/aircraft/GAircraft.h"
 #include "player/aircraft/Aircraft.h"
 #include "player/aircraft/BrakeController.h"
 
 namespace wh {
 
 void BrakesButton::apply(float value) {
-  if (_aircraft && _aircraft->_aircraft) {
-    GAircraft& a = *_aircraft->_aircraft;
-    Aircraft::claim(a.inputBrakesSource);
-    a.inputBrakes_output = value;
-  }
+  if (_aircraft) _aircraft->setBrakes(value);
   if (_brakeController) _brakeController->_brakeInput = value;
 }
 

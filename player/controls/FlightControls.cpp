@@ -5,7 +5,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Toggle.h"
-#include "flight/aircraft/GAircraft.h"
 #include "player/aircraft/Aircraft.h"
 #include "player/aircraft/BrakeController.h"
 #include "player/controls/BrakesButton.h"
@@ -38,9 +37,8 @@ void FlightControls::update() {
 void FlightControls::bind(Aircraft* a) {
   aircraft = a;
   bound_ = a != nullptr;
-  GAircraft* model = a ? a->node()->getComponent<GAircraft>() : nullptr;
   BrakeController* brakes = a ? a->node()->getComponent<BrakeController>() : nullptr;
-  for (ThrottleSlider* s : node()->getComponentsInChildren<ThrottleSlider>(true)) s->aircraft = model;
+  for (ThrottleSlider* s : node()->getComponentsInChildren<ThrottleSlider>(true)) s->aircraft = a;
   for (BrakesButton* b : node()->getComponentsInChildren<BrakesButton>(true)) {
     b->_aircraft = a;
     b->_brakeController = brakes;

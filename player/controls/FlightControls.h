@@ -5,7 +5,7 @@
 //
 // Binding: `aircraft` (set in the scene, or else the Aircraft on the active
 // node tagged "Player", looked for every frame until one is found) is given
-// to every ThrottleSlider (its GAircraft), BrakesButton (with the aircraft's
+// to every ThrottleSlider, BrakesButton (with the aircraft's
 // BrakeController), Joystick and LandingGearsToggle below; the gear toggle is
 // set, without notification, to the gear channel's state.
 //

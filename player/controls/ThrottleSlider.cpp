@@ -3,22 +3,20 @@
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Slider.h"
-#include "flight/aircraft/GAircraft.h"
 #include "player/aircraft/Aircraft.h"
 
 namespace wh {
 
 void ThrottleSlider::OnValueChanged(float value) {
-  if (!aircraft) return;
-  Aircraft::claim(aircraft->inputThrottleSource);
-  aircraft->inputThrottle_output = value;
+  if (aircraft) aircraft->setThrottle(value);
 }
 
 void ThrottleSlider::lateUpdate() {
   if (!aircraft) return;
   auto* slider = node()->getComponent<Slider>();
   if (!slider || slider->isPressed()) return;
-  if (slider->value != aircraft->inputThrottle_output) slider->setValueWithoutNotify(aircraft->inputThrottle_output);
+  const float throttle = aircraft->Throttle();
+  if (slider->value != throttle) slider->setValueWithoutNotify(throttle);
 }
 
 WH_REGISTER_COMPONENT(ThrottleSlider, [](auto& t) {

@@ -1,9 +1,8 @@
 #pragma once
 // ThrottleSlider: on the overlay's throttle slider (range 0..1). Its handler
 // OnValueChanged(value) is bound to the slider's value change in the scene
-// ("onValueChanged" with "argument": null) and writes the value straight into
-// the flight model's inputThrottle_output, unsmoothed, taking the throttle
-// channel for the game (source `user`).
+// ("onValueChanged" with "argument": null) and hands the value, unsmoothed,
+// to Aircraft::setThrottle (which takes the throttle channel for the game).
 //
 // While the slider is not held, its handle follows the throttle every frame
 // (the throttle keys move it too), without raising the value change.
@@ -11,11 +10,11 @@
 
 namespace wh {
 
-class GAircraft;
+class Aircraft;
 
 class ThrottleSlider : public Component {
  public:
-  GAircraft* aircraft = nullptr;  ///< set in the scene (or by FlightControls)
+  Aircraft* aircraft = nullptr;  ///< the player's aircraft, set in the scene (or by FlightControls)
 
   void OnValueChanged(float value);
   void lateUpdate() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +22,14 @@ inline Node* child(Node* parent, std::string name, Vec3 position = Vec3(0), Vec3
   n->setLocalPosition(position);
   n->setLocalScale(scale);
   return n;
+}
+
+/// Adds the component that a scene file naming `typeName` gets (an alias gives
+/// the type it stands for), as T; null when the name is unknown or not a T.
+template <typename T>
+T* addComponentNamed(Node* n, std::string_view typeName) {
+  const ComponentType* t = TypeRegistry::instance().find(typeName);
+  return t && t->create ? dynamic_cast<T*>(t->create(*n)) : nullptr;
 }
 
 struct AircraftRig {

@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "flight/pivots/GPivot.h"
-#include "flight/aircraft/GSurfaceManager.h"
 #include "flight/drives/GDrive.h"
 
 #include <gtest/gtest.h>
@@ -413,7 +412,8 @@ TEST(AircraftStep, FindGAircraftWalksUpToTheGivenDepth) {
 
   Node* alias = engine.createNode("Alias");
   alias->addComponent<Rigidbody>();
-  auto* manager = alias->addComponent<GSurfaceManager>();
+  auto* manager = testing_flight::addComponentNamed<GAircraft>(alias, "GSurfaceManager");
+  ASSERT_NE(manager, nullptr);
   EXPECT_EQ(GAircraft::findGAircraft(child(alias, "part"), 1), manager);
 }
 

@@ -12,6 +12,8 @@
 #include "flight/pivots/LabeledSurfacePivotDesc.h"
 #include "flight/drives/GDrive.h"
 #include "flight/trails/GTrail.h"
+#include "flight/gear/GLandingGear.h"
+#include "flight/wind/GWindBasic.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +453,46 @@ TEST(Discovery, ComponentsCountOnceAndAreMeasured) {
   EXPECT_EQ(a.surfacedrives_count, 1);
   EXPECT_EQ(a.labeled_surfacedrives_count, 0);
   EXPECT_EQ(drive->lineRenderer, engineNode->getComponent<LineRenderer>());
+}
+
+TEST(Discovery, AliasNamesInASceneFileGiveTheirTypesAndAreFoundAsThem) {
+  struct Alias {
+    const char* alias;
+    const char* type;
+    const char* node;  ///< where the scene file names the alias
+  } const aliases[] = {
+      {"GSurfaceManager", "GAircraft", ""},          {"GSurfacePivot", "GPivot", "Flap"},
+      {"GSurfaceDrive", "GDrive", "Prop"},           {"GSurfaceTrail", "GTrail", "Smoke"},
+      {"GSurfaceCenter", "GCenter", "Ballast"},      {"GSurfaceWindZone", "GWindBasic", "Gust"},
+      {"GSWheelAux", "GLandingGear", "Wheel"},
+  };
+  Engine engine;
+  InfoLines log;
+  GAircraft* a = loadAircraft(engine, "discovery_aliases.json");
+  ASSERT_NE(a, nullptr);
+  Node* root = a->node();
+  for (const Alias& c : aliases) {
+    SCOPED_TRACE(c.alias);
+    const ComponentType* type = TypeRegistry::instance().find(c.type);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(TypeRegistry::instance().find(c.alias), type);
+    Node* n = *c.node ? root->find(c.node) : root;
+    ASSERT_NE(n, nullptr);
+    bool made = false;
+    for (const auto& comp : n->components()) made = made || comp->type() == type;
+    EXPECT_TRUE(made);
+  }
+  for (const ComponentType* t : TypeRegistry::instance().all())
+    for (const Alias& c : aliases) EXPECT_NE(t->name, c.alias) << "an alias is listed as a type of its own";
+
+  // Discovery takes them as what they stand for.
+  EXPECT_EQ(a->surfacepivots_count, 1);
+  EXPECT_EQ(a->surfacedrives_count, 1);
+  EXPECT_EQ(a->surfacetrails_count, 1);
+  EXPECT_EQ(a->center, Vec3(0, -0.5f, 0.25f));
+  EXPECT_TRUE(log.capture.contains("Flap has GPivot"));
+  EXPECT_TRUE(log.capture.contains("Ballast has GCenter"));
+  EXPECT_EQ(GWindBasic::shared().windManager, root->find("Gust")->getComponent<GWindBasic>());
 }
 
 TEST(Discovery, CentreOfMassFromTheLastCentreNode) {

@@ -388,6 +388,24 @@ TEST(DriveKey, EngineKeyTogglesEveryDriveOncePerPress) {
   EXPECT_FALSE(rig.drive(1).powered);
 }
 
+// A press and release delivered within one frame (a quick tap, or both in one
+// batch of window events) reaches the drives through the channel stage, once.
+TEST(DriveKey, AnEngineKeyTapWithinOneFrameTogglesOnce) {
+  Engine engine;
+  engine.time().fixedDeltaTime = 0.0025f;
+  QuietRig rig(engine);
+  child(rig.root, "a_engine_");
+  rig.setUp();
+  engine.frame(1.0f / 60.0f);
+  ASSERT_TRUE(rig.drive().powered);
+  engine.input().setKey("f4", true);
+  engine.input().setKey("f4", false);
+  engine.frame(1.0f / 60.0f);  // six or seven fixed steps
+  EXPECT_FALSE(rig.drive().powered) << "the tap was lost, or counted an even number of times";
+  engine.frame(1.0f / 60.0f);
+  EXPECT_FALSE(rig.drive().powered);
+}
+
 // --- first frames, teleport and forces -------------------------------------------------------
 
 TEST(DriveForces, NoForceInTheFirstFrameThenAlongTheNodeAxis) {

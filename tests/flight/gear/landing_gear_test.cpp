@@ -7,7 +7,6 @@
 #include "flight/pivots/GPivot.h"
 #include "flight/gear/GLandingGear.h"
 #include "flight/gear/GSLandingGearAux.h"
-#include "flight/gear/GSWheelAux.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,7 @@ struct WheelRig : AircraftRig {
     wheel->forwardFriction.asymptoteValue = 1.0f;
     wheel->sidewaysFriction.extremumValue = 3.0f;
     wheel->sidewaysFriction.asymptoteValue = 1.5f;
-    gear = n->addComponent<GSWheelAux>();
+    gear = testing_flight::addComponentNamed<GLandingGear>(n, "GSWheelAux");
   }
   WheelCollider* wheel = nullptr;
   GLandingGear* gear = nullptr;

@@ -3,8 +3,8 @@
 #include "flight/pivots/GPivot.h"
 
 #include "engine/core/Node.h"
-#include "flight/pivots/GSurfacePivot.h"
 #include "common/AllocationCounter.h"
+#include "flight/aircraft_rig.h"
 #include "flight/tiny_aircraft.h"
 
 #include <gtest/gtest.h>
@@ -297,8 +297,10 @@ TEST_F(AircraftPivots, LabeledPivotsFollowTheChannelsNamedInTheirTags) {
 
 TEST_F(AircraftPivots, ComponentPivotsGoFirstAndSeeTheLabeledOnesOneStepLate) {
   plane.root->createChild("flap_pivot_axis1:flaps_axis1min:0_axis1max:40_");
-  // An alias component counts as a GPivot.
-  GPivot* follower = plane.root->createChild("flap indicator")->addComponent<GSurfacePivot>();
+  // A component made under the alias name is a GPivot.
+  GPivot* follower =
+      testing_flight::addComponentNamed<GPivot>(plane.root->createChild("flap indicator"), "GSurfacePivot");
+  ASSERT_NE(follower, nullptr);
   follower->id = "indicator";
   follower->ch1Source = Source::any;
   follower->ch1SourceName = "";

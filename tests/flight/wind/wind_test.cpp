@@ -4,7 +4,6 @@
 #include "flight/aircraft_rig.h"
 
 #include "flight/wind/GSWindMeterAux.h"
-#include "flight/wind/GSurfaceWindZone.h"
 #include "flight/wind/GWindBasic.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +62,8 @@ TEST(Wind, TheLastStartedZoneWinsAndADestroyedOneIsUnregistered) {
   engine.frame(0.0f);
   Node* second = engine.createNode("Second");
   second->setEulerAngles(Vec3(0, 180, 0));
-  auto* zone = second->addComponent<GSurfaceWindZone>();
+  auto* zone = testing_flight::addComponentNamed<GWindBasic>(second, "GSurfaceWindZone");
+  ASSERT_NE(zone, nullptr);
   engine.frame(0.0f);
   EXPECT_EQ(GWindBasic::shared().windManager, zone);
   expectNear(GWindBasic::windAt(Vec3(0)), Vec3(0, 0, -2), 1e-5f);

@@ -105,7 +105,7 @@ TEST(Overlay, BindsEveryControlToThePlayerAircraft) {
   ASSERT_NE(r.controls, nullptr);
   EXPECT_TRUE(r.controls->isBound());
   EXPECT_EQ(r.controls->aircraft, r.p.aircraft);
-  EXPECT_EQ(r.overlay->find("Throttle")->getComponent<ThrottleSlider>()->aircraft, r.p.model);
+  EXPECT_EQ(r.overlay->find("Throttle")->getComponent<ThrottleSlider>()->aircraft, r.p.aircraft);
   auto* b = r.overlay->find("Brakes")->getComponent<BrakesButton>();
   EXPECT_EQ(b->_aircraft, r.p.aircraft);
   EXPECT_EQ(b->_brakeController, r.brakes);
