@@ -149,8 +149,9 @@ void AudioSystem::placeListener() {
   Node* ears = nullptr;
   if (auto* l = engine_.findObjectOfType<AudioListener>(); l && l->isActiveAndEnabled()) ears = l->node();
   float pos[3] = {0, 0, 0}, orient[6] = {0, 0, -1, 0, 1, 0};
+  listenerPosition_ = ears ? ears->position() : Vec3(0, 0, 0);
   if (ears) {
-    alVec(ears->position(), pos);
+    alVec(listenerPosition_, pos);
     alVec(ears->forward(), orient);
     alVec(ears->up(), orient + 3);
   }

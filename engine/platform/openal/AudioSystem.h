@@ -16,6 +16,7 @@
 // the same as with sound.
 #include "engine/platform/openal/AudioClipData.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ class AudioSystem : public EngineSystem {
   const std::string& deviceName() const { return deviceName_; }
   /// Voices currently sounding (sources and one-shots); 0 when silent.
   int playingVoices() const;
+  /// World position (m) the listener was placed at in the last frame; stays at
+  /// the origin when silent.
+  const Vec3& listenerPosition() const { return listenerPosition_; }
   /// The decoded clip for a content-relative name, or null if it cannot be read.
   const AudioClipData* clip(const std::string& name);
 
@@ -68,6 +72,7 @@ class AudioSystem : public EngineSystem {
   std::unordered_map<AudioSource*, Voice> voices_;
   std::vector<unsigned> oneShotVoices_;
   std::unordered_set<std::string> reported_;
+  Vec3 listenerPosition_{0, 0, 0};
 };
 
 }  // namespace wh

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,29 @@ TEST_F(AudioBackend, SilentBackendKeepsTheSourcesState) {
   for (int i = 0; i < 60 && src->isPlaying(); ++i) engine.frame(0.02f);
   EXPECT_FALSE(src->isPlaying()) << "a non-looping clip stops after its length";
   EXPECT_EQ(audio.playingVoices(), 0);
+}
+
+// The ears are where the AudioListener is, not where a camera happens to be;
+// with the listener switched off they go to the origin.
+TEST_F(AudioBackend, TheListenerSitsOnTheAudioListenerNode) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  Engine engine;
+  AudioSystem& audio = engine.system<AudioSystem>();
+  if (!audio.hasDevice()) GTEST_SKIP() << "OpenAL Soft has no null output device here";
+  Node* camera = engine.createNode("Camera");
+  camera->addComponent<Camera>();
+  camera->setPosition(Vec3(-5, 1, 0));
+  Node* ears = engine.createNode("Ears");
+  auto* listener = ears->addComponent<AudioListener>();
+  ears->setPosition(Vec3(10, 2, 3));
+  engine.frame(0.02f);
+  EXPECT_EQ(audio.listenerPosition(), Vec3(10, 2, 3));
+  ears->setPosition(Vec3(11, 2, 3));
+  engine.frame(0.02f);
+  EXPECT_EQ(audio.listenerPosition(), Vec3(11, 2, 3)) << "the listener follows its node";
+  listener->setEnabled(false);
+  engine.frame(0.02f);
+  EXPECT_EQ(audio.listenerPosition(), Vec3(0, 0, 0)) << "a camera alone carries no ears";
 }
 
 // Without a sound card, ALSA and OpenAL Soft would print a page of errors while
