@@ -160,16 +160,24 @@ std::string findTrim(const TrimOptions& o, TrimResult& out) {
     if (w.height() < o.altitude - 50) break;
     if (samples.size() < window) continue;
     speed = climb = height = elevator = throttle = ailerons = pitch = alpha = drag = stall = Span{};
-    Span elevatorEarly, throttleEarly;  // the window's first half: a control still moving differs from its mean
+    // The window's first half: what still moves differs from the whole window's mean.
+    Span elevatorEarly, throttleEarly, speedEarly, heightEarly;
     for (std::size_t j = samples.size() - window; j < samples.size(); ++j) {
       const Sample& s = samples[j];
-      if (j < samples.size() - window / 2) elevatorEarly.add(s.elevator), throttleEarly.add(s.throttle);
+      if (j < samples.size() - window / 2) {
+        elevatorEarly.add(s.elevator), throttleEarly.add(s.throttle);
+        speedEarly.add(s.speed), heightEarly.add(s.height);
+      }
       speed.add(s.speed), climb.add(s.climb), height.add(s.height), elevator.add(s.elevator);
       throttle.add(s.throttle), ailerons.add(s.ailerons), pitch.add(s.pitch), alpha.add(s.alpha);
       drag.add(s.drag), stall.add(s.stall);
     }
     // The elevator swinging from stop to stop: the pitch loop is too stiff for this aircraft at this step.
     if (elevator.max > 0.99 && elevator.min < 0.01 && pilot.soften()) samples.clear();
+    // A control held at its stop for the whole window while the flight has stopped changing: it ran out.
+    const bool atStop = elevator.min > 0.999 || elevator.max < 0.001 || throttle.min > 0.999 || throttle.max < 0.001;
+    if (atStop && std::fabs(speedEarly.mean() - speed.mean()) < 0.02 && std::fabs(heightEarly.mean() - height.mean()) < 0.2)
+      break;
     if (samples.size() < 2 * window) continue;
     settled = std::max(speed.max - o.speed, o.speed - speed.min) < kSpeedTolerance &&
               std::max(climb.max, -climb.min) < kClimbTolerance &&

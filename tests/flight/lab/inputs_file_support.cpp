@@ -1,0 +1,2 @@
+// apps/lab/InputsFile.cpp compiled into the flight tests, so that they run the very code the lab runs.
+#include "apps/lab/InputsFile.cpp"
