@@ -10,7 +10,7 @@
 //                   fixed step (columns: kFlyColumns).
 //   trim FILE ...   see Trim.h;  envelope FILE...  see Envelope.h.
 //
-// Both answer 0 on success and 1, with one line on stderr naming the file and
+// discover and fly answer 0 on success and 1, with one line on stderr naming the file and
 // the fault, when the aircraft or the inputs file cannot be loaded, or the
 // aircraft has no GAircraft/Rigidbody.
 #include <cstdio>

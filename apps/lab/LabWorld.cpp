@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/aircraft/GAircraft.h"
+#include "flight/drives/GDrive.h"
+#include "flight/drives/LabeledSurfaceDriveDesc.h"
 #include "flight/wind/GWindBasic.h"
 
 #include <algorithm>
@@ -123,6 +125,24 @@ double LabWorld::drag() const {
   for (int i = 0; i < a.labeled_surfaces_count; ++i)
     d += static_cast<double>(dot(a.labeled_surfaces[i]->drag + a.labeled_surfaces[i]->lift, back));
   return d;
+}
+
+double LabWorld::thrust() const {
+  const Vec3 v = loaded_.body->velocity();
+  const float speed = magnitude(v);
+  if (speed < 1e-6f) return 0;
+  const Vec3 path = v * (1.0f / speed);
+  const GAircraft& a = *loaded_.aircraft;
+  auto push = [&](const GDriveSettings& d, const Node& n) {
+    using T = GDriveSettings::TDriveType;
+    const bool forward = d.type == T::basic || d.type == T::propeller || d.type == T::turbofan;
+    return forward ? static_cast<double>(d.drive_output * dot(n.forward(), path)) : 0.0;
+  };
+  double t = 0;
+  for (int i = 0; i < a.surfacedrives_count; ++i) t += push(*a.surfacedrives[i], *a.surfacedrives[i]->node());
+  for (int i = 0; i < a.labeled_surfacedrives_count; ++i)
+    t += push(*a.labeled_surfacedrives[i], *a.labeled_surfacedrives[i]->node);
+  return t;
 }
 
 bool LabWorld::finite() const {

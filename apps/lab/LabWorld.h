@@ -80,6 +80,9 @@ class LabWorld {
   /// N, the airframe's aerodynamic force against the flight path (every
   /// surface's lift and drag; the drives' thrust is not in it).
   double drag() const;
+  /// N, the drives' push along the flight path: those that push along their
+  /// node's forward axis (basic, propeller, turbofan); rotors are not counted.
+  double thrust() const;
   bool finite() const;
 
  private:

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace wh::lab {
@@ -30,7 +31,7 @@ constexpr double kBehindTheDragCurve = 10;
 double clampd(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
 
 struct Sample {
-  double speed, climb, height, elevator, throttle, ailerons, pitch, alpha, drag, stall;
+  double speed, climb, height, elevator, throttle, ailerons, pitch, alpha, drag, thrust, stall;
 };
 
 struct Span {
@@ -43,6 +44,42 @@ struct Span {
     ++n;
   }
   double mean() const { return n ? sum / n : 0; }
+};
+
+/// The last kWindow s of the search flight, and the first half of it: what
+/// still moves differs between the half and the whole.
+struct Window {
+  Span speed, climb, height, elevator, throttle, ailerons, pitch, alpha, drag, thrust, stall;
+  Span speedEarly, heightEarly, elevatorEarly, throttleEarly;
+
+  Window(const std::vector<Sample>& samples, std::size_t n) {
+    const std::size_t begin = samples.size() - std::min(n, samples.size());
+    const std::size_t half = begin + (samples.size() - begin) / 2;
+    for (std::size_t j = begin; j < samples.size(); ++j) {
+      const Sample& s = samples[j];
+      if (j < half) speedEarly.add(s.speed), heightEarly.add(s.height), elevatorEarly.add(s.elevator),
+                    throttleEarly.add(s.throttle);
+      speed.add(s.speed), climb.add(s.climb), height.add(s.height), elevator.add(s.elevator);
+      throttle.add(s.throttle), ailerons.add(s.ailerons), pitch.add(s.pitch), alpha.add(s.alpha);
+      drag.add(s.drag), thrust.add(s.thrust), stall.add(s.stall);
+    }
+  }
+  /// The elevator swinging from stop to stop: the pitch loop is too stiff for this aircraft at this step.
+  bool hunting() const { return elevator.max > 0.99 && elevator.min < 0.01; }
+  /// A control held at a stop through the window while the flight has stopped changing: it ran out.
+  bool stuckAtStop() const {
+    const bool atStop = elevator.min > 0.999 || elevator.max < 0.001 || throttle.min > 0.999 || throttle.max < 0.001;
+    return atStop && std::fabs(speedEarly.mean() - speed.mean()) < 0.02 &&
+           std::fabs(heightEarly.mean() - height.mean()) < 0.2;
+  }
+  bool settled(double targetSpeed, double targetHeight) const {
+    return std::max(speed.max - targetSpeed, targetSpeed - speed.min) < kSpeedTolerance &&
+           std::max(climb.max, -climb.min) < kClimbTolerance &&
+           std::max(height.max - targetHeight, targetHeight - height.min) < kHeightTolerance &&
+           std::fabs(elevatorEarly.mean() - elevator.mean()) < kControlDrift &&
+           std::fabs(throttleEarly.mean() - throttle.mean()) < kControlDrift && elevator.min > 0.001 &&
+           elevator.max < 0.999 && throttle.max < 0.999 && throttle.min > 0.001;
+  }
 };
 
 /// The autopilot of the search: elevator on height, throttle on speed, ailerons on bank.
@@ -95,8 +132,8 @@ class TrimPilot {
 };
 
 /// Why the search flight did not settle, from its last window.
-std::string whyNoTrim(bool engines, const Span& speed, const Span& elevator, const Span& throttle, const Span& stall,
-                      const Span& alpha, const Span& height, double target) {
+std::string whyNoTrim(bool engines, const Window& w, double target) {
+  const Span &speed = w.speed, &elevator = w.elevator, &throttle = w.throttle, &stall = w.stall, &alpha = w.alpha;
   if (!engines) return "it has no drive, so no thrust: without one it can only glide";
   if (stall.mean() > 0.5)
     return fmt::format("the wing stalls (stall value {:.2f}) before it lifts the aircraft at {:g} m/s: too slow",
@@ -116,8 +153,26 @@ std::string whyNoTrim(bool engines, const Span& speed, const Span& elevator, con
                        speed.mean());
   return fmt::format("the flight did not settle within {:g} s (airspeed {:.1f}..{:.1f} m/s, height {:.1f}..{:.1f} m, "
                      "elevator {:.3f}..{:.3f}, throttle {:.3f}..{:.3f})",
-                     kSearchSeconds, speed.min, speed.max, height.min, height.max, elevator.min, elevator.max,
+                     kSearchSeconds, speed.min, speed.max, w.height.min, w.height.max, elevator.min, elevator.max,
                      throttle.min, throttle.max);
+}
+
+/// The check: a fresh release at the trimmed pitch with every control fixed, as `fly` flies it.
+std::string checkFlight(const TrimOptions& o, double step, TrimResult& r) {
+  LabWorld check(o.file, step);
+  if (!check.error().empty()) return check.error();
+  check.release(o.altitude, o.speed, r.throttle, true, r.pitch);
+  GAircraft& c = check.aircraft();
+  c.inputElevator_output = static_cast<float>(r.elevator);
+  c.inputAilerons_output = static_cast<float>(r.ailerons);
+  c.inputRudder_output = 0.5f;
+  for (long i = std::lround(kTrimCheckSeconds / check.fixedStep()); i > 0; --i) {
+    check.step();
+    if (!check.finite()) return o.file + ": the check flight went non-finite";
+    r.heightBand = std::max(r.heightBand, std::fabs(check.height() - o.altitude));
+    r.speedBand = std::max(r.speedBand, std::fabs(check.airspeed() - o.speed));
+  }
+  return {};
 }
 
 }  // namespace
@@ -127,28 +182,27 @@ std::string findTrim(const TrimOptions& o, TrimResult& out) {
   const double step = o.fixedStep > 0 ? o.fixedStep : kGameFixedStep;
   LabWorld w(o.file, step);
   if (!w.error().empty()) return w.error();
+  const GAircraft& a = w.aircraft();
   out.name = w.root().name();
   out.weight = static_cast<double>(w.body().mass) * kGravity;
 
   const double dt = w.fixedStep();
-  const double startThrottle = 0.5;
-  w.release(o.altitude, o.speed, startThrottle, true, 2);
+  constexpr double kStartThrottle = 0.5, kStartPitch = 2;  // deg
+  w.release(o.altitude, o.speed, kStartThrottle, true, kStartPitch);
   TrimPilot pilot(o.speed, o.altitude, dt);
-  pilot.startThrottle(startThrottle);
+  pilot.startThrottle(kStartThrottle);
   const auto window = static_cast<std::size_t>(std::lround(kWindow / dt));
   const long steps = std::lround(kSearchSeconds / dt);
   const long checkEvery = std::max(1L, std::lround(0.5 / dt));
   std::vector<Sample> samples;
   samples.reserve(static_cast<std::size_t>(steps));
-  Span speed, climb, height, elevator, throttle, ailerons, pitch, alpha, drag, stall;
-  bool settled = false;
-  for (long i = 1; i <= steps && !settled; ++i) {
+  std::optional<Window> last;
+  for (long i = 1; i <= steps; ++i) {
     pilot.write(w);
     w.step();
-    if (!w.finite()) return o.file + ": the search flight went non-finite at " + fmt::format("{:.2f} s", w.time());
-    const GAircraft& a = w.aircraft();
+    if (!w.finite()) return fmt::format("{}: the search flight went non-finite at {:.2f} s", o.file, w.time());
     samples.push_back({w.airspeed(), w.vario(), w.height(), a.inputElevator_output, a.inputThrottle_output,
-                       a.inputAilerons_output, w.pitch(), w.angleOfAttack(), w.drag(), a.stall});
+                       a.inputAilerons_output, w.pitch(), w.angleOfAttack(), w.drag(), w.thrust(), a.stall});
     if (a.isCrashed || w.height() < 1) {
       out.why = a.isCrashed ? fmt::format("the flight model flagged a crash at {:.1f} s ({:.0f} m up, bank {:.0f} deg)",
                                           w.time(), w.height(), w.roll())
@@ -159,63 +213,29 @@ std::string findTrim(const TrimOptions& o, TrimResult& out) {
     // Far below the height to hold: the last window tells which control ran out.
     if (w.height() < o.altitude - 50) break;
     if (samples.size() < window) continue;
-    speed = climb = height = elevator = throttle = ailerons = pitch = alpha = drag = stall = Span{};
-    // The window's first half: what still moves differs from the whole window's mean.
-    Span elevatorEarly, throttleEarly, speedEarly, heightEarly;
-    for (std::size_t j = samples.size() - window; j < samples.size(); ++j) {
-      const Sample& s = samples[j];
-      if (j < samples.size() - window / 2) {
-        elevatorEarly.add(s.elevator), throttleEarly.add(s.throttle);
-        speedEarly.add(s.speed), heightEarly.add(s.height);
-      }
-      speed.add(s.speed), climb.add(s.climb), height.add(s.height), elevator.add(s.elevator);
-      throttle.add(s.throttle), ailerons.add(s.ailerons), pitch.add(s.pitch), alpha.add(s.alpha);
-      drag.add(s.drag), stall.add(s.stall);
-    }
-    // The elevator swinging from stop to stop: the pitch loop is too stiff for this aircraft at this step.
-    if (elevator.max > 0.99 && elevator.min < 0.01 && pilot.soften()) samples.clear();
-    // A control held at its stop for the whole window while the flight has stopped changing: it ran out.
-    const bool atStop = elevator.min > 0.999 || elevator.max < 0.001 || throttle.min > 0.999 || throttle.max < 0.001;
-    if (atStop && std::fabs(speedEarly.mean() - speed.mean()) < 0.02 && std::fabs(heightEarly.mean() - height.mean()) < 0.2)
+    last.emplace(samples, window);
+    if (last->hunting() && pilot.soften()) samples.clear();
+    if (last->stuckAtStop()) break;
+    if (samples.size() >= 2 * window && last->settled(o.speed, o.altitude)) {
+      out.found = true;
       break;
-    if (samples.size() < 2 * window) continue;
-    settled = std::max(speed.max - o.speed, o.speed - speed.min) < kSpeedTolerance &&
-              std::max(climb.max, -climb.min) < kClimbTolerance &&
-              std::max(height.max - o.altitude, o.altitude - height.min) < kHeightTolerance &&
-              std::fabs(elevatorEarly.mean() - elevator.mean()) < kControlDrift &&
-              std::fabs(throttleEarly.mean() - throttle.mean()) < kControlDrift &&
-              elevator.min > 0.001 && elevator.max < 0.999 && throttle.max < 0.999 && throttle.min > 0.001;
+    }
   }
-  if (!settled) {
-    const GAircraft& a = w.aircraft();
-    out.why = whyNoTrim(a.surfacedrives_count + a.labeled_surfacedrives_count > 0, speed, elevator, throttle, stall,
-                        alpha, height, o.speed);
+  if (!last) last.emplace(samples, window);
+  if (!out.found) {
+    out.why = whyNoTrim(a.surfacedrives_count + a.labeled_surfacedrives_count > 0, *last, o.speed);
     return {};
   }
-  out.found = true;
   out.settledAfter = w.time();
-  out.elevator = elevator.mean();
-  out.throttle = throttle.mean();
-  out.ailerons = ailerons.mean();
-  out.pitch = pitch.mean();
-  out.angleOfAttack = alpha.mean();
-  out.drag = drag.mean();
-  out.stall = stall.mean();
-
-  // The check: a fresh release at the trimmed pitch with every control fixed, as `fly` flies it.
-  LabWorld check(o.file, step);
-  check.release(o.altitude, o.speed, out.throttle, true, out.pitch);
-  GAircraft& c = check.aircraft();
-  c.inputElevator_output = static_cast<float>(out.elevator);
-  c.inputAilerons_output = static_cast<float>(out.ailerons);
-  c.inputRudder_output = 0.5f;
-  for (long i = std::lround(kTrimCheckSeconds / dt); i > 0; --i) {
-    check.step();
-    if (!check.finite()) return o.file + ": the check flight went non-finite";
-    out.heightBand = std::max(out.heightBand, std::fabs(check.height() - o.altitude));
-    out.speedBand = std::max(out.speedBand, std::fabs(check.airspeed() - o.speed));
-  }
-  return {};
+  out.elevator = last->elevator.mean();
+  out.throttle = last->throttle.mean();
+  out.ailerons = last->ailerons.mean();
+  out.pitch = last->pitch.mean();
+  out.angleOfAttack = last->alpha.mean();
+  out.drag = last->drag.mean();
+  out.thrust = last->thrust.mean();
+  out.stall = last->stall.mean();
+  return checkFlight(o, step, out);
 }
 
 int trim(const TrimOptions& o, std::FILE* out) {
@@ -235,8 +255,8 @@ int trim(const TrimOptions& o, std::FILE* out) {
   fmt::print(out, "  throttle          {:.4f}   (0..1)\n", r.throttle);
   fmt::print(out, "  ailerons          {:.4f}   (wings level)\n", r.ailerons);
   fmt::print(out, "  angle of attack   {:.2f} deg (pitch {:.2f} deg)\n", r.angleOfAttack, r.pitch);
-  fmt::print(out, "  drag              {:.1f} N   (lift-to-drag {:.1f}; stall value {:.2f})\n", r.drag,
-             r.drag > 0 ? r.weight / r.drag : 0.0, r.stall);
+  fmt::print(out, "  drag              {:.1f} N   (lift-to-drag {:.1f}; thrust {:.1f} N; stall value {:.2f})\n", r.drag,
+             r.drag > 0 ? r.weight / r.drag : 0.0, r.thrust, r.stall);
   fmt::print(out, "  check: {:g} s with these controls fixed: height within {:.2f} m, airspeed within {:.2f} m/s\n",
              kTrimCheckSeconds, r.heightBand, r.speedBand);
   fmt::print(out,

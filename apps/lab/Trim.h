@@ -39,7 +39,8 @@ struct TrimResult {
   double ailerons = 0.5;    ///< channel output that held the wings level
   double angleOfAttack = 0; ///< deg
   double pitch = 0;         ///< deg, nose up
-  double drag = 0;          ///< N, against the flight path; equal to the thrust in trim
+  double drag = 0;          ///< N, the airframe's, against the flight path
+  double thrust = 0;        ///< N, the drives' along the path (LabWorld::thrust); equal to the drag in trim
   double weight = 0;        ///< N
   double settledAfter = 0;  ///< s of the search flight
   double stall = 0;         ///< the aircraft's stall value in trim, 0..1

@@ -42,7 +42,8 @@ TEST_P(LabTrim, FlownBackWithFixedControlsHoldsHeightAndSpeedFor20Seconds) {
   EXPECT_LT(r.throttle, 1.0);
   EXPECT_NEAR(r.angleOfAttack, r.pitch, 0.2) << "level flight: the nose is as far above the path as above the horizon";
   EXPECT_GT(r.drag, 0.0);
-  EXPECT_LT(r.drag, r.weight);
+  // Measured apart (the surfaces' forces, the drives' push): in steady level flight they balance.
+  EXPECT_NEAR(r.drag, r.thrust, 0.03 * r.thrust);
 
   const ScratchDir dir;
   FlyOptions f;
