@@ -1,11 +1,12 @@
 #include "LabCommands.h"
 
+#include "apps/lab/envelope/Envelope.h"
+#include "InputsFile.h"
+#include "LabWorld.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/SceneFile.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/aircraft/GAircraft.h"
 #include "flight/aircraft/WorldLayers.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace wh::lab {
 
@@ -28,25 +30,11 @@ const char* const kFlyColumns =
 
 namespace {
 
-struct Loaded {
-  Node* root = nullptr;
-  GAircraft* aircraft = nullptr;
-  Rigidbody* body = nullptr;
-};
-
-/// Loads the aircraft into the engine's active scene (not yet started); an error text on failure.
-std::string load(Engine& engine, const std::string& file, Loaded& out) {
-  engine.system<PhysicsWorld>();
-  SceneFileResult r = SceneFile::load(file, &engine);
-  if (!r.ok()) return r.error;
-  if (r.roots.empty()) return file + ": the file holds no nodes";
-  out.root = engine.activeScene().adopt(std::move(r.roots.front()));
-  out.aircraft = out.root->getComponent<GAircraft>();
-  out.body = out.root->getComponent<Rigidbody>();
-  if (!out.aircraft) return file + ": root node \"" + out.root->name() + "\" has no GAircraft component";
-  if (!out.body)
-    return file + ": root node \"" + out.root->name() + "\" has no Rigidbody; the flight model needs one to fly";
-  return {};
+/// Decimals of the time column: enough to tell one step from the next (2 at 0.02 s, 4 at 0.0025 s).
+int timeDecimals(double step) {
+  int n = 2;
+  for (double scaled = step * 100; n < 6 && std::fabs(scaled - std::round(scaled)) > 1e-4 * scaled; scaled *= 10) ++n;
+  return n;
 }
 
 std::string vec(const Vec3& v) { return fmt::format("({:.3f}, {:.3f}, {:.3f})", v.x, v.y, v.z); }
@@ -150,27 +138,14 @@ void printTable(std::FILE* out, const GAircraft& a, const Rigidbody& body) {
   fmt::print(out, "Inertia (principal moments): {} kg m2\n", vec(body.inertiaTensor()));
 }
 
-/// Mutes the log's stderr echo while it lives, restoring it after.
-struct QuietLog {
-  QuietLog() : echo(Log::echoToStderr()) { Log::setEchoToStderr(false); }
-  ~QuietLog() { Log::setEchoToStderr(echo); }
-  bool echo;
-};
-
-void printProblems(const LogCapture& capture) {
-  for (const LogLine& l : capture.lines())
-    if (l.level != LogLevel::Info)
-      std::fprintf(stderr, "%s: %s\n", l.level == LogLevel::Error ? "error" : "warning", l.text.c_str());
-}
-
 }  // namespace
 
 int discover(const std::string& file, std::FILE* out) {
   Engine engine;
   LogCapture capture;
   QuietLog quiet;
-  Loaded a;
-  if (std::string error = load(engine, file, a); !error.empty()) {
+  LoadedAircraft a;
+  if (std::string error = loadAircraft(engine, file, a); !error.empty()) {
     std::fprintf(stderr, "windhop-lab: %s\n", error.c_str());
     return 1;
   }
@@ -185,12 +160,15 @@ int discover(const std::string& file, std::FILE* out) {
 }
 
 int fly(const FlyOptions& o, std::FILE* stdoutFile) {
-  Engine engine;
-  LogCapture capture;
-  QuietLog quiet;
-  Loaded a;
-  if (std::string error = load(engine, o.file, a); !error.empty()) {
-    std::fprintf(stderr, "windhop-lab: %s\n", error.c_str());
+  std::vector<InputRow> rows;
+  if (!o.inputs.empty())
+    if (std::string error = loadInputs(o.inputs, rows); !error.empty()) {
+      std::fprintf(stderr, "windhop-lab: %s\n", error.c_str());
+      return 1;
+    }
+  LabWorld w(o.file, o.fixedStep > 0 ? o.fixedStep : kGameFixedStep);
+  if (!w.error().empty()) {
+    std::fprintf(stderr, "windhop-lab: %s\n", w.error().c_str());
     return 1;
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
@@ -204,36 +182,36 @@ int fly(const FlyOptions& o, std::FILE* stdoutFile) {
     out = file.get();
   }
 
-  Node* ground = engine.createNode("Ground");
-  ground->setLayer(kGroundLayer);
-  ground->setPosition(Vec3(0, -0.5f, 0));
-  ground->addComponent<BoxCollider>()->size = Vec3(100000, 1, 100000);
+  GAircraft& ac = w.aircraft();
+  w.release(o.altitude, o.speed, o.throttle, o.pitchGiven, o.pitch);
+  ac.inputElevator_output = o.elevator;
+  ac.inputAilerons_output = o.ailerons;
+  ac.inputRudder_output = o.rudder;
+  ac.inputFlaps_output = o.flaps;
+  InputPlayer player(std::move(rows));
 
-  engine.frame(0.0f);
-  GAircraft& ac = *a.aircraft;
-  const float k = ac.globalSimulationScale;
-  ac.placeAt(Vec3(0, o.altitude * k, 0), a.root->eulerAngles(), o.speed * k, o.throttle);
-
-  const float dt = engine.time().fixedDeltaTime;
-  const long steps = std::lround(o.seconds / static_cast<double>(dt));
+  const double dt = w.fixedStep();
+  const long steps = std::lround(o.seconds / dt);
+  const double k = ac.globalSimulationScale;
   fmt::print(out, "{}\n", kFlyColumns);
   for (long i = 0; i < steps; ++i) {
-    engine.stepFixed(1);
-    const Vec3 p = a.root->position();
-    const Vec3 e = a.root->eulerAngles();
-    const Vec3 v = a.body->velocity();
-    fmt::print(out, "{:.2f},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n",
-               engine.time().fixedTime, p.x, p.y, p.z, e.x, e.y, e.z, v.x, v.y, v.z, ac.speed,
+    player.apply(ac, static_cast<double>(i) * dt, dt);
+    w.step();
+    const Vec3 p = w.root().position();
+    const Vec3 e = w.root().eulerAngles();
+    const Vec3 v = w.body().velocity();
+    fmt::print(out, "{:.{}f},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n",
+               w.time(), timeDecimals(dt), p.x, p.y, p.z, e.x, e.y, e.z, v.x, v.y, v.z, ac.speed,
                ac.gaugesAltimeter_output, ac.gaugesVario_output, ac.gaugesRpm_output, ac.gaugesAirspeed_output,
                ac.gaugesHeading_output, ac.gaugesGs_output, ac.gaugesHGs_output, ac.stall, ac.isCrashed ? 1 : 0,
                ac.inputElevator_output, ac.inputAilerons_output, ac.inputRudder_output, ac.inputThrottle_output,
                ac.inputGears_output, ac.inputFlaps_output, ac.inputBrakes_output, ac.inputTrails_output);
   }
-  printProblems(capture);
-  const Vec3 p = a.root->position();
+  printProblems(w.log());
+  const Vec3 p = w.root().position();
   std::fprintf(stderr, "windhop-lab: flew %.2f s: height %.1f m, %.1f m from the release point, speed %.1f m/s%s\n",
-               static_cast<double>(steps) * dt, static_cast<double>(p.y / k),
-               static_cast<double>(std::hypot(p.x, p.z) / k), static_cast<double>(ac.speed / k),
+               static_cast<double>(steps) * dt, static_cast<double>(p.y) / k,
+               static_cast<double>(std::hypot(p.x, p.z)) / k, static_cast<double>(ac.speed) / k,
                ac.isCrashed ? ", crashed" : "");
   return 0;
 }

@@ -1,15 +1,19 @@
 #pragma once
-// The flight lab's two commands, headless on the virtual clock.
+// The flight lab's commands, headless on the virtual clock.
 //
 //   discover FILE   loads an aircraft prefab (a scene-format file whose first
 //                   root carries a Rigidbody and a GAircraft), runs its set-up,
 //                   prints the discovery log (whatever the file's
 //                   globalDebugNodes says) and a table of what was found.
-//   fly FILE ...    places the aircraft in a flat test world with placeAt and
-//                   flies it, one CSV row per fixed step (columns: kFlyColumns).
+//   fly FILE ...    places the aircraft in the lab's flat test world
+//                   (LabWorld.h) and flies it with fixed control inputs and an
+//                   optional timeline of them (InputsFile.h), one CSV row per
+//                   fixed step (columns: kFlyColumns).
+//   trim FILE ...   see Trim.h;  envelope FILE...  see Envelope.h.
 //
-// Both answer 0 on success and 1, with one line on stderr naming the file and
-// the fault, when the aircraft cannot be loaded or has no GAircraft/Rigidbody.
+// discover and fly answer 0 on success and 1, with one line on stderr naming the file and
+// the fault, when the aircraft or the inputs file cannot be loaded, or the
+// aircraft has no GAircraft/Rigidbody.
 #include <cstdio>
 #include <string>
 
@@ -18,9 +22,19 @@ namespace wh::lab {
 struct FlyOptions {
   std::string file;
   double seconds = 10;    ///< s of simulated time
+  double fixedStep = 0;   ///< s per fixed step; 0: the Game world's
   float altitude = 500;   ///< m above the ground of the test world
-  float speed = 40;       ///< m/s along the aircraft's forward axis at release
-  float throttle = 0;     ///< 0..1 at release
+  float speed = 40;       ///< m/s at release: along the nose, or level when a pitch is given
+  float throttle = 0;     ///< 0..1 at release, the engines spun up to it
+  /// deg, nose up at release with the velocity level (a trimmed release); unset: the prefab's attitude.
+  bool pitchGiven = false;
+  float pitch = 0;
+  // Channel outputs held from the release (until the inputs file changes them).
+  float elevator = 0.5f;  ///< 0..1, 0.5 neutral
+  float ailerons = 0.5f;  ///< 0..1, 0.5 neutral
+  float rudder = 0.5f;    ///< 0..1, 0.5 neutral
+  float flaps = 0;        ///< 0..1
+  std::string inputs;     ///< timeline of channel values (InputsFile.h); empty: none
   std::string csv;        ///< output file; empty: standard output
 };
 

@@ -1,10 +1,41 @@
 // windhop-lab: the flight lab. See LabCommands.h for the commands.
+//
+// Exit status: 0 done, 1 a file could not be loaded or flown, 2 a bad command
+// line (one line on stderr naming the option), 2 from `envelope` also when a
+// figure fails, 3 from `trim` when no trim exists.
 #include "apps/lab/envelope/Envelope.h"
 #include "LabCommands.h"
+#include "Trim.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+
+namespace {
+
+/// Accepts a finite number in [lo, hi], or (lo, hi] when `aboveLo`; the message names the range as an author writes it.
+CLI::Validator inRange(double lo, double hi, const char* unit, bool aboveLo = false) {
+  const std::string range =
+      fmt::format("{} {:g} {} {:g}{}{}", aboveLo ? "above" : "from", lo, aboveLo ? "up to" : "to", hi, *unit ? " " : "", unit);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double v = 0;
+        const char* end = text.data() + text.size();
+        auto [p, ec] = std::from_chars(text.data(), end, v);
+        if (ec != std::errc() || p != end || !std::isfinite(v) || v < lo || v > hi || (aboveLo && v == lo))
+          return "expected a number " + range + ", not \"" + text + "\"";
+        return {};
+      },
+      "NUMBER " + range);
+}
+
+const CLI::Validator kStep = inRange(0.001, 0.05, "s");
+const CLI::Validator kChannel = inRange(0, 1, "");
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"windhop-lab: inspect and fly aircraft definitions headless"};
@@ -17,13 +48,30 @@ int main(int argc, char** argv) {
   wh::lab::FlyOptions fly;
   CLI::App* flyCmd = app.add_subcommand("fly", "place an aircraft in a flat test world and fly it, one CSV row per fixed step");
   flyCmd->add_option("FILE", fly.file, "aircraft prefab (scene-format JSON)")->required();
-  flyCmd->add_option("--seconds", fly.seconds, "seconds of simulated time")->required()->check(CLI::PositiveNumber);
+  flyCmd->add_option("--seconds", fly.seconds, "seconds of simulated time")->required()->check(inRange(0, 100000, "s", true));
+  flyCmd->add_option("--step", fly.fixedStep, "fixed physics step in seconds (default: the Game world's)")->check(kStep);
   flyCmd->add_option("--altitude", fly.altitude, "release height above the ground, m (default 500)")
-      ->check(CLI::Range(0.0, 100000.0));
-  flyCmd->add_option("--speed", fly.speed, "release speed along the aircraft's forward axis, m/s (default 40)")
-      ->check(CLI::Range(-1000.0, 1000.0));
-  flyCmd->add_option("--throttle", fly.throttle, "throttle at release, 0..1 (default 0)")->check(CLI::Range(0.0, 1.0));
+      ->check(inRange(0, 100000, "m"));
+  flyCmd->add_option("--speed", fly.speed, "release speed, m/s (default 40): along the nose, or level with --pitch")
+      ->check(inRange(-1000, 1000, "m/s"));
+  flyCmd->add_option("--pitch", fly.pitch, "release pitch, deg nose up, with the velocity level (default: the prefab's attitude)")
+      ->check(inRange(-90, 90, "deg"));
+  flyCmd->add_option("--throttle", fly.throttle, "throttle from release, 0..1 (default 0)")->check(kChannel);
+  flyCmd->add_option("--elevator", fly.elevator, "elevator from release, 0..1 (default 0.5, neutral)")->check(kChannel);
+  flyCmd->add_option("--aileron", fly.ailerons, "ailerons from release, 0..1 (default 0.5, neutral)")->check(kChannel);
+  flyCmd->add_option("--rudder", fly.rudder, "rudder from release, 0..1 (default 0.5, neutral)")->check(kChannel);
+  flyCmd->add_option("--flaps", fly.flaps, "flaps from release, 0..1 (default 0)")->check(kChannel);
+  flyCmd->add_option("--inputs", fly.inputs, "CSV timeline of time,channel,value rows (docs/lab-inputs.md)");
   flyCmd->add_option("--csv", fly.csv, "write the CSV here instead of standard output");
+
+  wh::lab::TrimOptions trimOptions;
+  CLI::App* trimCmd = app.add_subcommand("trim", "find the elevator and throttle for steady level flight at a true airspeed");
+  trimCmd->add_option("FILE", trimOptions.file, "aircraft prefab (scene-format JSON)")->required();
+  trimCmd->add_option("--speed", trimOptions.speed, "true airspeed, m/s")->required()->check(inRange(1, 1000, "m/s"));
+  trimCmd->add_option("--altitude", trimOptions.altitude, "height above the sea-level ground, m (default 500)")
+      ->check(inRange(10, 20000, "m"));
+  trimCmd->add_option("--step", trimOptions.fixedStep, "fixed physics step in seconds (default: the Game world's)")
+      ->check(kStep);
 
   wh::lab::EnvelopeOptions envelopeOptions;
   CLI::App* envelopeCmd = app.add_subcommand("envelope", "fly aircraft through the standard envelope tests and compare with their published figures");
@@ -32,11 +80,22 @@ int main(int argc, char** argv) {
   envelopeCmd->add_option("--plots", envelopeOptions.plots, "draw PNG plots of every test flight here (gnuplot)");
   envelopeCmd->add_option("--csv", envelopeOptions.csv, "write every test flight here as CSV (reference flights)");
   envelopeCmd->add_option("--markdown", envelopeOptions.markdown, "write the table of every aircraft beside its counterpart here");
-  envelopeCmd->add_option("--step", envelopeOptions.fixedStep, "fixed physics step in seconds (default 0.0025, the Game world's)")
-      ->check(CLI::Range(0.001, 0.05));
+  envelopeCmd->add_option("--step", envelopeOptions.fixedStep, "fixed physics step in seconds (default: the Game world's)")
+      ->check(kStep);
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "windhop-lab: %s\n", e.what());
+    return 2;
+  }
+  fly.pitchGiven = flyCmd->count("--pitch") > 0;
   if (envelopeCmd->parsed()) return wh::lab::envelope(envelopeOptions, stdout);
   if (discover->parsed()) return wh::lab::discover(discoverFile, stdout);
+  if (trimCmd->parsed()) return wh::lab::trim(trimOptions, stdout);
   return wh::lab::fly(fly, stdout);
 }
