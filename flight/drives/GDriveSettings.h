@@ -167,11 +167,11 @@ struct GDriveSettings {
   LineRenderer* lineRenderer = nullptr;  ///< optional debug line of the node
 
   /// The record's fields in scene-file order, each with how a node-name tag
-  /// sets it (flight/tags/TagKey.h); the entries read by a tag under their own
-  /// name are the last reading step of GDrive.h, in this order. `none`: running
-  /// state, or read by an earlier step of its own (type, rpms, the force
-  /// shortcuts, powered…, the control sources); the pitch and roll reductions
-  /// are settings of scene files only.
+  /// sets it (flight/tags/TagKey.h); the tagged entries are the last reading
+  /// step of the keys listed in GDrive.h, in this order. `untagged`: running
+  /// state, or read by an earlier step with a rule of its own (type, rpms, the
+  /// force shortcuts, powered…, the control sources); no tag reads the pitch
+  /// and roll reductions, which scene files set.
   template <typename F>
   static void fields(F&& f) {
     using S = GDriveSettings;
