@@ -23,11 +23,14 @@ class GAircraft;
 
 class FlightSystem : public EngineSystem {
  public:
-  explicit FlightSystem(Engine& /*engine*/) {}
+  explicit FlightSystem(Engine& engine) : engine_(engine) {}
+  ~FlightSystem() override;
+  Engine& engine() const { return engine_; }
 
   /// The flight values of `engine`, made on first use.
   static FlightSystem& of(Engine& engine) { return engine.system<FlightSystem>(); }
-  /// Those of the current engine; none while no engine exists.
+  /// Those of the current engine; none while no engine exists. Remembers
+  /// the last answer, since the stages ask several times per step.
   static FlightSystem* find();
   /// Those of the current engine. Asking with no engine is a fault of the
   /// caller (every flight component lives on one): it is logged and ends the program.
@@ -45,6 +48,9 @@ class FlightSystem : public EngineSystem {
   /// Pivot angles, drive shafts and engine speeds by name; never cleared
   /// while the engine lives (outlives scene changes and restarts).
   NamedValues anyPivots;
+
+ private:
+  Engine& engine_;
 };
 
 }  // namespace wh
