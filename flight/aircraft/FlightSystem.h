@@ -5,14 +5,15 @@
 // named-value table, no singleton), so tests, the lab and benchmarks need
 // no resets. One thread: the engine's main thread, no locks.
 //
-// Game code reaches the values by their design names on the classes that
+// Game code reaches the values by their own names on the classes that
 // own them in the model, which answer for the current engine:
 //   GAircraft::singleton(), GAircraft::globalVolume(),
 //   GAircraft::GAircraftDropPointVelocity(), GAircraft::isSimulationPaused(),
 //   GAircraft::isPhysicsPaused(), GWindBasic::windAt / blowSet / shared(),
 //   GPivot::setAnyPivot / getAnyPivot / delAnyPivot.
-// Components that know their engine use FlightSystem::of(engine) directly,
-// so an aircraft of one engine never reads another engine's values.
+// Components that know their engine use FlightSystem::of(engine). During a
+// frame the current engine is the one running it, so the static accessors
+// called from a step never reach another engine's values either.
 #include "engine/core/Engine.h"
 #include "flight/pivots/NamedValues.h"
 #include "flight/wind/GWindState.h"
