@@ -5,10 +5,22 @@
 #include <cstdlib>
 
 namespace wh {
+namespace {
+// The last answer of find(): a look-up by type costs a hash of the type's name.
+// A flight system forgets itself here when it goes, so a later engine at the
+// same address cannot be answered with it.
+thread_local FlightSystem* t_lastFound = nullptr;
+}  // namespace
+
+FlightSystem::~FlightSystem() {
+  if (t_lastFound == this) t_lastFound = nullptr;
+}
 
 FlightSystem* FlightSystem::find() {
   Engine* e = Engine::current();
-  return e ? &of(*e) : nullptr;
+  if (!e) return nullptr;
+  if (!t_lastFound || &t_lastFound->engine_ != e) t_lastFound = &of(*e);
+  return t_lastFound;
 }
 
 FlightSystem& FlightSystem::current() {

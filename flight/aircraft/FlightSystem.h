@@ -5,14 +5,15 @@
 // named-value table, no singleton), so tests, the lab and benchmarks need
 // no resets. One thread: the engine's main thread, no locks.
 //
-// Game code reaches the values by their design names on the classes that
+// Game code reaches the values by their own names on the classes that
 // own them in the model, which answer for the current engine:
 //   GAircraft::singleton(), GAircraft::globalVolume(),
 //   GAircraft::GAircraftDropPointVelocity(), GAircraft::isSimulationPaused(),
 //   GAircraft::isPhysicsPaused(), GWindBasic::windAt / blowSet / shared(),
 //   GPivot::setAnyPivot / getAnyPivot / delAnyPivot.
-// Components that know their engine use FlightSystem::of(engine) directly,
-// so an aircraft of one engine never reads another engine's values.
+// Components that know their engine use FlightSystem::of(engine). During a
+// frame the current engine is the one running it, so the static accessors
+// called from a step never reach another engine's values either.
 #include "engine/core/Engine.h"
 #include "flight/pivots/NamedValues.h"
 #include "flight/wind/GWindState.h"
@@ -23,11 +24,14 @@ class GAircraft;
 
 class FlightSystem : public EngineSystem {
  public:
-  explicit FlightSystem(Engine& /*engine*/) {}
+  explicit FlightSystem(Engine& engine) : engine_(engine) {}
+  ~FlightSystem() override;
+  Engine& engine() const { return engine_; }
 
   /// The flight values of `engine`, made on first use.
   static FlightSystem& of(Engine& engine) { return engine.system<FlightSystem>(); }
-  /// Those of the current engine; none while no engine exists.
+  /// Those of the current engine; none while no engine exists. Remembers
+  /// the last answer, since the stages ask several times per step.
   static FlightSystem* find();
   /// Those of the current engine. Asking with no engine is a fault of the
   /// caller (every flight component lives on one): it is logged and ends the program.
@@ -45,6 +49,9 @@ class FlightSystem : public EngineSystem {
   /// Pivot angles, drive shafts and engine speeds by name; never cleared
   /// while the engine lives (outlives scene changes and restarts).
   NamedValues anyPivots;
+
+ private:
+  Engine& engine_;
 };
 
 }  // namespace wh

@@ -109,7 +109,7 @@ class GAircraft : public Component,
   static constexpr int surfacetrails_points = 300;  ///< samples per trail line
   static constexpr int surfacetrails_interval_maxcount = 3;  ///< steps per new trail sample
 
-  // --- shared values of the current engine (FlightSystem.h), by their design names
+  // --- shared values of the current engine (FlightSystem.h), under their own names
   /// The first aircraft whose set-up found a rigid body; none without an engine.
   static GAircraft* singleton();
   // These need an engine (FlightSystem::current).
@@ -393,7 +393,7 @@ class GAircraft : public Component,
   Rigidbody* rigidbody() const { return rigidbody_; }
   /// The nitro sound found at set-up, or none.
   AudioSource* nitroSound() const { return nitroSound_; }
-  /// The shared values of this aircraft's engine (of the current one before it has a node).
+  /// The shared values of this aircraft's engine.
   FlightSystem& flight() const;
 
  private:

@@ -13,11 +13,12 @@ namespace wh {
 GWindState& GWindBasic::shared() { return FlightSystem::current().wind; }
 
 Vec3 GWindBasic::windAt(const Vec3& position) {
-  Engine* e = Engine::current();
-  if (!e) return Vec3(0);
-  GWindState& w = FlightSystem::of(*e).wind;
-  const double now = e->time().realtimeSinceStartup;
-  const float step = e->time().fixedDeltaTime;
+  FlightSystem* f = FlightSystem::find();
+  if (!f) return Vec3(0);
+  GWindState& w = f->wind;
+  const Time& clock = f->engine().time();
+  const double now = clock.realtimeSinceStartup;
+  const float step = clock.fixedDeltaTime;
   if (now > w.blowLastTime + step) {
     w.blowAmmount = decayingPulse(w.blowDuration, w.blowTime, w.blowPeak, w.blowFrequency,
                                   static_cast<float>(now - w.blowLastTime));

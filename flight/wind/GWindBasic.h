@@ -1,6 +1,6 @@
 #pragma once
 // GWindBasic: the global gusting wind, blowing along the forward axis of its
-// node, and the program-wide radial blast that explosions trigger.
+// node, and the radial blast that explosions trigger.
 //
 // Gust speed (world units/s), with a = sin(gust_t × gust1TimesPerSecond) and
 // b = sin(gust_t × gust2TimesPerSecond):

@@ -1,5 +1,5 @@
 // The aircraft's fixed step: first frames and the teleport flag, placement,
-// the crash rules, both pause flags, inertia, gauges and speed, the class-wide
+// the crash rules, both pause flags, inertia, gauges and speed, the shared
 // values, logging, and the step's freedom from allocation.
 #include "common/AllocationCounter.h"
 #include "flight/aircraft_rig.h"

@@ -9,14 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace wh {
 namespace {
 
 using testing_flight::AircraftRig;
 
 TEST(FlightSystem, AFreshEngineStartsWithTheDefaultsWhateverTheLastOneLeft) {
+  // The second engine takes the first one's place in memory, as engines made
+  // one after another in a test or a tool often do.
+  std::optional<Engine> place;
   {
-    Engine engine;
+    Engine& engine = place.emplace();
     AircraftRig rig(engine);
     rig.aircraft->globalDebugNodes = false;
     engine.createNode("Wind")->addComponent<GWindBasic>();
@@ -30,7 +35,8 @@ TEST(FlightSystem, AFreshEngineStartsWithTheDefaultsWhateverTheLastOneLeft) {
     ASSERT_EQ(GAircraft::singleton(), rig.aircraft);
     ASSERT_NE(GWindBasic::shared().windManager, nullptr);
   }
-  Engine engine;
+  place.reset();
+  Engine& engine = place.emplace();
   const FlightSystem fresh(engine);
   const FlightSystem& now = FlightSystem::of(engine);
   EXPECT_EQ(GAircraft::singleton(), nullptr);
