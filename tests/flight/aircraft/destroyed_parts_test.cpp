@@ -3,7 +3,7 @@
 // removed on its own) before it is deleted, so the next step flies with what
 // is left, reads no freed memory (the test build runs under the sanitizers)
 // and still allocates nothing.
-#include "apps/lab/Envelope.h"
+#include "apps/lab/envelope/Envelope.h"
 #include "common/AllocationCounter.h"
 #include "flight/aircraft_rig.h"
 
