@@ -10,7 +10,6 @@
 #include "engine/core/ContentPaths.h"
 #include "engine/services/CloudSaveService.h"
 #include "engine/services/DataDirectory.h"
-#include "game/menus/PlaneSelector.h"
 
 #include <CLI/CLI.hpp>
 
@@ -24,6 +23,7 @@ int main(int argc, char** argv) {
   std::string contentDir, dataDir, cloudDir, screenshot;
   double seconds = 0;
   int benchFrames = 0, width = 1280, height = 720;
+  int plane = -1;
   app.add_flag("--headless", headless, "run without window or sound on the virtual clock");
   app.add_flag("--version", version, "print the version and exit");
   app.add_option("--scene", opts.scene, "scene to start, by name");
@@ -38,9 +38,10 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", contentDir, "folder with the game's content");
   app.add_option("--data-dir", dataDir, "folder for saved progress and settings");
   app.add_option("--cloud-dir", cloudDir, "folder for the cloud copy of the saved game (default $WINDHOP_CLOUD_DIR; none)");
-  app.add_option("--plane", wh::PlaneSelector::chosenPlane,
+  app.add_option("--plane", plane,
                  "aircraft to fly, by hangar index: 0 trainer, 1 aerobatic, 2 bush plane (on the lake), 3 water bomber")
       ->check(CLI::Range(0, 3));
+  app.add_option("--script", opts.script, "play a script of clicks, keys and checks (docs/scripts.md); exit 1 if a step fails");
   CLI11_PARSE(app, argc, argv);
 
   if (version) {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("WINDHOP_CLOUD_DIR")) cloudDir = env;
   wh::CloudSaveService::configure(cloudDir);
   if (seconds > 0) opts.seconds = seconds;
+  opts.plane = plane;
   bool needsClient = !screenshot.empty() || benchFrames > 0;
   if (headless && needsClient) {
     std::fprintf(stderr, "windhop: --screenshot and --bench-frames draw frames; they cannot run with --headless\n");
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
       c.benchFrames = benchFrames;
       c.width = width;
       c.height = height;
+      c.script = opts.script;
+      c.plane = plane;
       return wh::runClient(c);
     }
     std::fprintf(stderr, "windhop: no display found; running the headless demo instead\n");

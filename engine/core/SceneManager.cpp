@@ -104,6 +104,7 @@ std::string SceneManager::activate(int index, ParsedScene* parsed) {
     for (auto& root : r.roots) scene->adopt(std::move(root));
   }
   Scene* raw = scene.get();
+  sceneBuilt(*raw);
   engine_.setActiveScene(std::move(scene));
   sceneLoaded(*raw);
   return {};
@@ -119,6 +120,7 @@ std::string SceneManager::loadSceneFile(const std::string& path, const std::stri
   auto scene = std::make_unique<Scene>(&engine_, sceneName.empty() ? path : sceneName, indexOf(sceneName));
   for (auto& root : r.roots) scene->adopt(std::move(root));
   Scene* raw = scene.get();
+  sceneBuilt(*raw);
   engine_.setActiveScene(std::move(scene));
   sceneLoaded(*raw);
   return {};

@@ -12,6 +12,7 @@
 #include "flight/wind/GWindBasic.h"
 #include "engine/core/Log.h"
 #include "engine/render/FollowCamera.h"
+#include "game/flow/GameManager.h"
 #include "game/menus/PlaneSelector.h"
 #include "player/aircraft/Aircraft.h"
 #include "player/controls/FlightControls.h"
@@ -29,7 +30,7 @@ constexpr int kGroundLayer = 8, kWaterLayer = 4;
 struct GameWorld {
   explicit GameWorld(int plane = 0) {
     GWindBasic::windManager = nullptr;
-    PlaneSelector::chosenPlane = plane;
+    GameManager::CurrentPlane(plane);
     engine.system<PhysicsWorld>();
     SceneFileResult r = SceneFile::load(kGame, &engine);
     EXPECT_TRUE(r.ok()) << r.error;
@@ -40,7 +41,7 @@ struct GameWorld {
   }
   ~GameWorld() {
     GWindBasic::windManager = nullptr;
-    PlaneSelector::chosenPlane = 0;
+    GameManager::CurrentPlane(0);
   }
   /// The first hit straight down from 500 m at (x, z) on the given layers.
   std::optional<RaycastHit> down(float x, float z, std::uint32_t mask) const {
