@@ -83,7 +83,8 @@ bool SceneManager::loadScene(int index) {
     return false;
   }
   pending_ = index;
-  if (!engine_.inFrame_) applyPending();
+  // Outside a frame: the frame's end now, so nodes destroyed earlier go before their scene does.
+  if (!engine_.inFrame_) engine_.flushEndOfFrame();
   return true;
 }
 

@@ -123,12 +123,13 @@ void LoadingScreen::SafetyClose() {
 void LoadingScreen::LoadFake(std::function<void()> cb) {
   FakeLoad = 0;
   if (ad) {
-    fakeIds_[0] = ad->OnCloseCallBack.add([this] { OnFakeLoadClose(); });
-    fakeIds_[1] = ad->OnFailCallBack.add([this] { OnFakeLoadClose(); });
+    // The caller's action first: OnFakeLoadClose removes it, and a removed action no longer runs.
     if (cb) {
       fakeIds_[2] = ad->OnCloseCallBack.add(cb);
       fakeIds_[3] = ad->OnFailCallBack.add(cb);
     }
+    fakeIds_[0] = ad->OnCloseCallBack.add([this] { OnFakeLoadClose(); });
+    fakeIds_[1] = ad->OnFailCallBack.add([this] { OnFakeLoadClose(); });
   }
   isFakeLoading = true;
   ShowLoadingScreen();

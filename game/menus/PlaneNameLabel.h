@@ -12,6 +12,7 @@ class PlaneNameLabel : public Component {
  public:
   std::vector<std::string> names;
 
+  void onEnable() override { update(); }  // right from the first frame drawn
   void update() override;
 };
 

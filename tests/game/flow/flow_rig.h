@@ -34,6 +34,15 @@ class FlowTest : public SaveTest {
     SaveTest::TearDown();
   }
 
+  /// A fresh engine (the run's class-wide game-manager state stays, as it would).
+  void restartEngine() {
+    ui_.reset();
+    engine_.reset();
+    engine_ = std::make_unique<Engine>();
+    ASSERT_EQ(engine().scenes().registerFromList(ContentPaths::resolve("scenes/scenes.json")), "");
+    ui_ = std::make_unique<UiTestDriver>(engine());
+  }
+
   Engine& engine() { return *engine_; }
   UiTestDriver& ui() { return *ui_; }
   std::string scene() { return engine().activeScene().name(); }
