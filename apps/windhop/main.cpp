@@ -1,7 +1,7 @@
 // windhop: the game. Opens a window (SDL, OpenGL, OpenAL) when built with the
 // client and a display is there; with --headless, or without a display, it
 // runs the loop on the virtual clock with no window and no sound.
-// --screenshot and --bench-frames need no display (offscreen drawing).
+// --screenshot, --bench-frames and --offscreen need no display (offscreen drawing).
 #include "HeadlessRunner.h"
 #if WINDHOP_HAS_CLIENT
 #include "ClientRunner.h"
@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv) {
   CLI::App app{"Windhop, a flight game"};
-  bool headless = false, version = false;
+  bool headless = false, version = false, offscreen = false;
   wh::HeadlessOptions opts;
   std::string contentDir, dataDir, cloudDir, screenshot;
   double seconds = 0;
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   app.add_option("--plane", plane,
                  "aircraft to fly, by hangar index: 0 trainer, 1 aerobatic, 2 bush plane (on the lake), 3 water bomber")
       ->check(CLI::Range(0, 3));
+  app.add_flag("--offscreen", offscreen, "draw in an offscreen window: no display needed (scripts that take screenshots)");
   app.add_option("--script", opts.script, "play a script of clicks, keys and checks (docs/scripts.md); exit 1 if a step fails");
   CLI11_PARSE(app, argc, argv);
 
@@ -55,9 +56,9 @@ int main(int argc, char** argv) {
   wh::CloudSaveService::configure(cloudDir);
   if (seconds > 0) opts.seconds = seconds;
   opts.plane = plane;
-  bool needsClient = !screenshot.empty() || benchFrames > 0;
+  bool needsClient = !screenshot.empty() || benchFrames > 0 || offscreen;
   if (headless && needsClient) {
-    std::fprintf(stderr, "windhop: --screenshot and --bench-frames draw frames; they cannot run with --headless\n");
+    std::fprintf(stderr, "windhop: --screenshot, --bench-frames and --offscreen draw frames; they cannot run with --headless\n");
     return 2;
   }
 #if WINDHOP_HAS_CLIENT
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
       c.width = width;
       c.height = height;
       c.script = opts.script;
+      c.offscreen = offscreen;
       c.plane = plane;
       return wh::runClient(c);
     }

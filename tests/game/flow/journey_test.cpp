@@ -80,6 +80,21 @@ TEST_F(FlowTest, StartUpMenuFreeFlightPauseSettingsResumeHangarAndFreeFlightAgai
   EXPECT_EQ(engine().time().timeScale, 1.0f);
 }
 
+TEST_F(FlowTest, LosingTheWindowFocusInFlightPausesAndAPausedGameStaysPaused) {
+  ASSERT_TRUE(engine().scenes().loadScene("Game"));
+  frames(5);
+  engine().input().setFocus(false);
+  ui().frame();
+  EXPECT_EQ(engine().time().timeScale, 0.0f);
+  EXPECT_TRUE(shown(ui(), kPauseScreen));
+  engine().input().setFocus(true);
+  ASSERT_TRUE(ui().click("Game UI/Pause screen/Settings"));
+  engine().input().setFocus(false);
+  ui().frame();
+  EXPECT_TRUE(shown(ui(), kSettings)) << "losing the focus again changes nothing while paused";
+  EXPECT_FALSE(shown(ui(), kPauseScreen));
+}
+
 TEST_F(FlowTest, TheLoadingScreenCoversTheChangeAndShowsTheLoadsProgress) {
   startRun();
   ASSERT_TRUE(ui().click("Canvas/Main/Free flight"));
