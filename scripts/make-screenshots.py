@@ -35,7 +35,7 @@ def scene(prefab, pos, cam, air):
     game = json.load(open(os.path.join(ROOT, "content", "scenes", "Game.json")))
     nodes = []
     for n in game["nodes"]:
-        if n["name"] in ("Airplanes", "Main Camera"):
+        if n["name"] in ("Airplanes", "Main Camera", "Game UI"):
             continue
         nodes.append(n)
     x, y, z = pos

@@ -1,6 +1,7 @@
 #include "game/flow/Initialization.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -11,6 +12,7 @@ namespace {
 
 Routine followProgress(Initialization* self) {
   for (;;) {
+    if (self->loadFailed()) co_return;
     const float progress = self->async ? self->async->progress : 1.0f;
     if (progress >= 0.85f) break;
     if (self->slider) self->slider->setValue(progress * 0.4f + 0.6f);
@@ -24,7 +26,7 @@ Routine followProgress(Initialization* self) {
 void Initialization::awake() {
   state.bind(State::ShowLogo, nullptr, &Initialization::Update_ShowLogo, nullptr);
   state.bind(State::LoadScene, &Initialization::Begin_LoadScene, nullptr, nullptr);
-  state.bind(State::StartScene, &Initialization::Begin_StartScene, nullptr, nullptr);
+  state.bind(State::StartScene, &Initialization::Begin_StartScene, &Initialization::Update_StartScene, nullptr);
 }
 
 void Initialization::start() { state.SetState(State::ShowLogo); }
@@ -46,6 +48,18 @@ void Initialization::Begin_LoadScene() {
 void Initialization::Begin_StartScene() {
   setSlider(1.0f);
   if (async) async->allowSceneActivation = true;
+}
+
+void Initialization::Update_StartScene() { loadFailed(); }
+
+bool Initialization::loadFailed() {
+  if (!async || !async->isDone || async->error.empty()) return false;
+  if (!failureReported_) {
+    // The loader has named the file and the place; the logo stays rather than a half-made menu.
+    Log::error("Initialization: the game cannot start: " + async->error);
+    failureReported_ = true;
+  }
+  return true;
 }
 
 void Initialization::setSlider(float v) {

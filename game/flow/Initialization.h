@@ -30,9 +30,13 @@ class Initialization : public Component {
   void Update_ShowLogo();
   void Begin_LoadScene();
   void Begin_StartScene();
+  void Update_StartScene();
+  /// The load failed (the error is logged once); the start-up scene stays.
+  bool loadFailed();
 
  private:
   void setSlider(float v);
+  bool failureReported_ = false;
 };
 
 }  // namespace wh

@@ -4,6 +4,7 @@
 #include "engine/ui/Slider.h"
 #include "game/flow/Initialization.h"
 
+#include <fstream>
 #include <vector>
 
 namespace wh::test {
@@ -41,6 +42,32 @@ TEST_F(FlowTest, TheSliderFillsOverTheLogoAndTheLoadBeginsTheFirstFrameAfterIt) 
   auto loading = std::find(values.begin(), values.end(), 0.6f);
   ASSERT_NE(loading, values.end());
   for (auto it = loading; it + 1 < values.end(); ++it) EXPECT_LE(*it, 0.6f + 0.85f * 0.4f + 1e-5f);
+}
+
+TEST_F(FlowTest, AMenuFileThatDoesNotLoadIsNamedAndTheStartUpSceneStays) {
+  const auto broken = root_ / "Menu.json";
+  {
+    std::ofstream out(broken);
+    out << "{ \"nodes\": [ { \"name\": \"Canvas\", \"components\": [ { \"type\": \"Cnavas\" } ] } ] }\n";
+  }
+  ui_.reset();
+  engine_ = std::make_unique<Engine>();
+  ui_ = std::make_unique<UiTestDriver>(engine());
+  engine().scenes().registerScene("Startup", ContentPaths::resolve("scenes/Startup.json"));
+  engine().scenes().registerScene("Menu", broken.string());
+  QuietLog quiet;
+  ASSERT_TRUE(engine().scenes().loadScene(0));
+  EXPECT_TRUE(runUntil([&] { return quiet.capture.contains("Initialization:"); }));
+  frames(60);
+  EXPECT_EQ(scene(), "Startup");
+  const auto errors = quiet.capture.texts(LogLevel::Error);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("Initialization: the game cannot start: " + broken.string()), std::string::npos)
+      << errors.back();
+  EXPECT_NE(errors.back().find("Cnavas"), std::string::npos) << errors.back();
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& e) { return e.starts_with("Initialization:"); }),
+            1);
 }
 
 enum class Light { Red, Green, Yellow, Count_ };
