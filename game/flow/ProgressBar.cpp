@@ -17,7 +17,12 @@ void ProgressBar::start() {
 void ProgressBar::update() {
   const float progress = ls ? ls->Progress() : 0.0f;
   if (Bar) Bar->fillAmount = progress;
-  if (Text) Text->text = std::to_string(static_cast<int>(progress * 100.0f)) + "%";
+  const int percent = static_cast<int>(progress * 100.0f);
+  // The bar lives on the persistent loading screen and runs every frame: a new text only on a change.
+  if (Text && (percent != shown_ || Text->text.empty())) {
+    Text->text = std::to_string(percent) + "%";
+    shown_ = percent;
+  }
 }
 
 }  // namespace wh::Pelmora::LoadingScreen

@@ -20,6 +20,9 @@ class ProgressBar : public Component {
 
   void start() override;
   void update() override;
+
+ private:
+  int shown_ = -1;  ///< percent in the text now
 };
 
 }  // namespace wh::Pelmora::LoadingScreen

@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LoadingScreen.h"
 #include "game/flow/MenuTransition.h"
 #include "game/flow/PauseButton.h"
 #include "game/flow/PauseScreen.h"
@@ -19,10 +20,11 @@ namespace {
 void show(Node* n, bool on) {
   if (n && n->activeSelf() != on) n->setActive(on);
 }
-GameManager* gameManager(const char* who) {
-  GameManager* gm = GameManager::Get();
-  if (!gm) Log::error(std::string(who) + ": no GameManager in this run");
-  return gm;
+/// A run that opened "Game" directly has no game manager yet: the loading
+/// screen still takes the player on, and "Menu" brings the manager along.
+void loadWithoutGameManager(const char* scene) {
+  Log::warning(std::string("PauseScreen: no GameManager in this run; loading \"") + scene + "\" directly");
+  if (auto* screen = Pelmora::LoadingScreen::LoadingScreen::instance()) screen->Load(scene);
 }
 }  // namespace
 
@@ -47,11 +49,17 @@ void PauseScreen::GoToSettings() {
 }
 
 void PauseScreen::RestartMission() {
-  if (GameManager* gm = gameManager("PauseScreen")) gm->RestartMission();
+  if (GameManager* gm = GameManager::Get())
+    gm->RestartMission();
+  else
+    loadWithoutGameManager(GameManager::_gameSceneName);
 }
 
 void PauseScreen::GoToHangar() {
-  if (GameManager* gm = gameManager("PauseScreen")) gm->GoToHangar();
+  if (GameManager* gm = GameManager::Get())
+    gm->GoToHangar();
+  else
+    loadWithoutGameManager(GameManager::_menuSceneName);
 }
 
 void PauseScreen::onEnable() {

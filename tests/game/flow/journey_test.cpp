@@ -80,7 +80,7 @@ TEST_F(FlowTest, StartUpMenuFreeFlightPauseSettingsResumeHangarAndFreeFlightAgai
   EXPECT_EQ(engine().time().timeScale, 1.0f);
 }
 
-TEST_F(FlowTest, LosingTheWindowFocusInFlightPausesAndAPausedGameStaysPaused) {
+TEST_F(FlowTest, LosingTheFocusPausesAndWithoutAGameManagerTheHangarButtonStillReachesTheMenu) {
   ASSERT_TRUE(engine().scenes().loadScene("Game"));
   frames(5);
   engine().input().setFocus(false);
@@ -93,6 +93,14 @@ TEST_F(FlowTest, LosingTheWindowFocusInFlightPausesAndAPausedGameStaysPaused) {
   ui().frame();
   EXPECT_TRUE(shown(ui(), kSettings)) << "losing the focus again changes nothing while paused";
   EXPECT_FALSE(shown(ui(), kPauseScreen));
+
+  // Opened directly, "Game" has no game manager: the hangar button still leads to the menu, which brings one.
+  tapEscape();
+  QuietLog quiet;
+  ASSERT_TRUE(ui().click("Game UI/Pause screen/Hangar"));
+  EXPECT_TRUE(quiet.capture.contains("PauseScreen: no GameManager in this run; loading \"Menu\" directly"));
+  ASSERT_TRUE(runUntilScene("Menu"));
+  EXPECT_NE(GameManager::Get(), nullptr);
 }
 
 TEST_F(FlowTest, TheLoadingScreenCoversTheChangeAndShowsTheLoadsProgress) {
