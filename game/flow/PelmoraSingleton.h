@@ -65,7 +65,8 @@ S* Singleton<S>::GetInstance() {
   Engine* engine = Engine::current();
   if (!engine) return nullptr;
   std::lock_guard<std::mutex> lock(instanceLock);
-  auto found = engine->findObjectsOfType<S>(true);
+  // Live ones only: a component that never woke is never told it is destroyed, so it cannot be the instance.
+  auto found = engine->findObjectsOfType<S>();
   if (!found.empty()) {
     _instance = found.front();
     for (std::size_t i = 1; i < found.size(); ++i) Node::destroy(found[i]->node());

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Reflection.h"
 #include "game/flow/MonoSingleton.h"
+#include "game/flow/PelmoraSingleton.h"
 #include "game/flow/Singleton.h"
 
 namespace wh::test {
@@ -42,6 +43,29 @@ TEST_F(FlowTest, AMonoSingletonMarksTheApplicationQuittingOnlyOnARealQuit) {
   ChannelProbe::resetQuitting();
 }
 
+/// A publisher singleton without a template among the resources.
+class StoreProbe : public Pelmora::Singleton<StoreProbe> {};
+
+TEST_F(FlowTest, APublisherSingletonIsTheOneInTheScenesElseANewNodeNamedAfterItsType) {
+  Node* waiting = engine().createNode("Store");
+  waiting->setActive(false);
+  auto* asleep = waiting->addComponent<StoreProbe>();
+
+  StoreProbe* made = StoreProbe::instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, asleep) << "only a live one can be the instance";
+  EXPECT_EQ(made->node()->name(), "StoreProbe");
+  EXPECT_EQ(made->node()->scene(), &engine().persistentScene());
+  engine().createNode("Another store")->addComponent<StoreProbe>();
+  frames(1);
+  EXPECT_EQ(StoreProbe::instance(), made);
+  EXPECT_EQ(engine().findObjectsOfType<StoreProbe>().size(), 1u) << "the copy destroyed its node when it woke";
+  waiting->setActive(true);  // wakes now, and goes as a copy
+  frames(1);
+  EXPECT_EQ(StoreProbe::instance(), made);
+  EXPECT_EQ(engine().findObjectsOfType<StoreProbe>(true).size(), 1u);
+}
+
 struct AdManagerProbe : Singleton<AdManagerProbe> {
   int value = 7;
 };
@@ -58,4 +82,6 @@ TEST(PlainSingleton, IsMadeOnFirstUseAndKeptForTheRun) {
 }  // namespace wh::test
 
 using wh::test::ChannelProbe;
+using wh::test::StoreProbe;
 WH_REGISTER_COMPONENT(ChannelProbe, [](auto&) {})
+WH_REGISTER_COMPONENT(StoreProbe, [](auto&) {})
