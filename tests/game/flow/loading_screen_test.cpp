@@ -17,6 +17,8 @@ class ScriptedAd : public Component, public IShowAd {
  public:
   enum class Answer { Close, Fail, Never } answer = Answer::Close;
   int shows = 0;
+  int preloads = 0;
+  void Preload() override { ++preloads; }
   void Show() override {
     ++shows;
     if (answer == Answer::Close) InvokeClose();
@@ -88,6 +90,7 @@ TEST_F(LoadingScreenTest, TheSceneArrivesWhetherTheAdClosesFailsOrNeverAnswers) 
     ScriptedAd* ad = addAd(c.answer);
     screen->SceneDelay = 0.5f;
     screen->adTimeout = 2.0f;
+    screen->PreloadAfterSceneLoad = true;
     QuietLog quiet;
     screen->Load("Menu");
     ASSERT_TRUE(runUntil([&] { return ad->shows > 0; }));
@@ -101,6 +104,7 @@ TEST_F(LoadingScreenTest, TheSceneArrivesWhetherTheAdClosesFailsOrNeverAnswers) 
     EXPECT_FALSE(screen->BlackOverLay->activeSelf());
     EXPECT_FALSE(screen->OverLay->activeSelf());
     EXPECT_TRUE(ad->OnCloseCallBack.empty()) << "the screen's own actions are gone after the change";
+    EXPECT_EQ(ad->preloads, 1) << "the next ad is fetched once the scene is there";
   }
 }
 
