@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py [BUILD_DIR]    # default build/release (./run.sh builds it)
+    python3 scripts/make-screenshots.py [BUILD_DIR [flow]]    # default build/release (./run.sh builds it)
 
 Scene pictures (docs/screenshots/):
   controls.png        the "Game" scene as free flight starts: the trainer on runway 36
@@ -15,6 +15,11 @@ of content/scenes/Game.json with only that aircraft, a camera beside it) is
 written to a temporary folder and shot standing on its runway or the lake, and
 in the air (placed at height; the shot is taken after a fraction of a second,
 before it has fallen far).
+
+Game flow pictures (docs/screenshots/flow-{startup,menu,loading,pause}.png,
+docs/scripts.md): one run of the whole game, `windhop --offscreen --script`,
+which clicks its way from the logo into free flight and pauses. With the
+argument "flow" after BUILD_DIR only these are made.
 
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
@@ -40,8 +45,8 @@ def scene(prefab, pos, cam, air):
     game = json.load(open(os.path.join(ROOT, "content", "scenes", "Game.json")))
     nodes = []
     for n in game["nodes"]:
-        # The portrait has its own camera and aircraft, and no control overlay.
-        if n.get("name") in ("Airplanes", "Main Camera", "Flight Controls"):
+        # The portrait has its own camera and aircraft, and no control overlay or game screens.
+        if n.get("name") in ("Airplanes", "Main Camera", "Flight Controls", "Game UI"):
             continue
         nodes.append(n)
     x, y, z = pos
@@ -68,8 +73,38 @@ SCENE_SHOTS = [
 ]
 
 
+# One run through the game; each screenshot step writes the frame after it.
+FLOW_SCRIPT = """
+wait 1
+screenshot {out}/flow-startup.png
+wait-scene Menu 5
+wait 0.3 real
+screenshot {out}/flow-menu.png
+click text "Free flight"
+screenshot {out}/flow-loading.png
+wait-scene Game 30
+wait 1.5
+click "Game UI/HUD/Pause"
+wait 0.5 real
+screenshot {out}/flow-pause.png
+"""
+
+
+def flow_shots(exe, out, tmp):
+    path = os.path.join(tmp, "flow-shots.txt")
+    with open(path, "w") as f:
+        f.write(FLOW_SCRIPT.format(out=out))
+    data = os.path.join(tmp, "data")  # a fresh player: no saved progress of this machine's
+    subprocess.run([exe, "--offscreen", "--script", path, "--width", "960", "--height", "540",
+                    "--data-dir", data, "--content-dir", os.path.join(ROOT, "content")],
+                   check=True, env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
+    for name in ("startup", "menu", "loading", "pause"):
+        print(os.path.join(out, "flow-%s.png" % name))
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build", "release")
+    only_flow = len(sys.argv) > 2 and sys.argv[2] == "flow"
     exe = os.path.join(ROOT, build, "apps", "windhop", "windhop")
     if not os.access(exe, os.X_OK):
         sys.exit("make-screenshots: no windhop binary at %s (run ./run.sh once, or name the build folder)" % exe)
@@ -77,6 +112,9 @@ def main():
     os.makedirs(out, exist_ok=True)
     content = os.path.join(ROOT, "content")
     with tempfile.TemporaryDirectory() as tmp:
+        flow_shots(exe, out, tmp)
+        if only_flow:
+            return
         def shoot(png, seconds, scene_args, size):
             subprocess.run([exe, *scene_args, "--screenshot", png, "--seconds", str(seconds),
                             "--width", str(size[0]), "--height", str(size[1]), "--content-dir", content,

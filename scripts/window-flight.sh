@@ -21,7 +21,7 @@
 #                       and again (a part deflection on a keyboard axis); runs beside
 #                       the lines that follow, as one xdotool command so the pulses keep time
 #   shot NAME           save OUT/window-<aircraft>-NAME.png
-#   end                 stop here (Escape quits the game)
+#   end                 stop here (the game is asked to quit)
 #
 # Needs: Xvfb (xvfb), xdotool, ImageMagick's import and convert (imagemagick).
 set -euo pipefail
@@ -215,7 +215,7 @@ release_all() {
 fly() {
   local p="$1" name="${names[$1]}" log="$data_dir/windhop-$1.log"
   echo "window-flight: $name (--plane $p) on $DISPLAY"
-  WINDHOP_NO_AUDIO=1 "$binary" --plane "$p" --data-dir "$data_dir/save-$p" >"$log" 2>&1 &
+  WINDHOP_NO_AUDIO=1 "$binary" --scene Game --plane "$p" --data-dir "$data_dir/save-$p" >"$log" 2>&1 &
   game_pid=$!
 
   local win
@@ -272,12 +272,13 @@ fly() {
   done < <(if [ -n "$timeline_file" ]; then cat "$timeline_file"; else timeline "$p"; fi)
   release_all
 
-  # Escape quits; give it a few seconds, then stop it.
-  xdotool keydown Escape; sleep 0.15; xdotool keyup Escape
+  # Escape is the game's back button (it pauses); SIGTERM reaches SDL as a
+  # quit, the same as closing the window. Give it a few seconds, then stop it.
+  kill -TERM "$game_pid" 2>/dev/null || true
   local rc=0
   for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game_pid" 2>/dev/null; then
-    echo "window-flight: windhop did not quit on Escape; stopping it" >&2
+    echo "window-flight: windhop did not quit when asked; stopping it" >&2
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null || true
     game_pid=""

@@ -4,6 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/gl/Client.h"
+#include "engine/ui/UiScript.h"
+#include "engine/ui/UiTestDriver.h"
+#include "game/flow/GameManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,7 @@ std::string loadStartScene(Engine& engine, const ClientRunOptions& o) {
   SceneManager& scenes = engine.scenes();
   std::string err = scenes.registerFromList(ContentPaths::resolve("scenes/scenes.json"));
   if (!err.empty()) return err;
+  if (o.plane >= 0) GameManager::StartRunWithPlane(scenes, o.plane);
   if (!o.sceneFile.empty()) return scenes.loadSceneFile(o.sceneFile);
   bool ok = o.scene.empty() ? scenes.loadScene(scenes.startSceneIndex()) : scenes.loadScene(o.scene);
   if (!ok || !scenes.lastError().empty())
@@ -38,7 +42,18 @@ bool displayAvailable() {
 }
 
 int runClient(const ClientRunOptions& o) {
+  UiScript script;
+  if (!o.script.empty())
+    if (std::string err = script.load(o.script); !err.empty()) {
+      std::fprintf(stderr, "windhop: %s\n", err.c_str());
+      return 1;
+    }
   Engine engine;
+  if (!o.script.empty())
+    engine.scenes().sceneLoaded.add([](Scene& s) {
+      std::printf("%s\n", UiScript::sceneLine(s).c_str());
+      std::fflush(stdout);
+    });
   if (std::string err = loadStartScene(engine, o); !err.empty()) {
     std::fprintf(stderr, "windhop: %s\n", err.c_str());
     return 1;
@@ -57,7 +72,30 @@ int runClient(const ClientRunOptions& o) {
     std::fprintf(stderr, "windhop: %s\n", err.c_str());
     return 1;
   }
+  // Escape is the game's back button; closing the window quits.
+  client.input().quitOnEscape = false;
   const float step = 1.0f / 60.0f;
+
+  if (!o.script.empty()) {
+    // The script is the only input, on the fixed 60 frames per second clock.
+    client.pumpInput = false;
+    UiTestDriver driver(engine, step);
+    driver.frameFunction = [&client](float dt) { client.frame(dt); };
+    UiScript::Hooks hooks;
+    hooks.screenshot = [&client, step](const std::string& file) {
+      client.frame(step, false);
+      int w = 0, h = 0;
+      auto pixels = client.readFrame(&w, &h);
+      client.present();
+      return writePng(file, w, h, pixels);
+    };
+    if (std::string failed = script.run(engine, driver, hooks); !failed.empty()) {
+      std::fprintf(stderr, "windhop: %s\n", failed.c_str());
+      return 1;
+    }
+    std::printf("windhop: script %s passed (%zu steps)\n", o.script.c_str(), script.steps().size());
+    return 0;
+  }
 
   if (shot) {
     // A fixed clock, so the same command gives the same picture.

@@ -17,6 +17,8 @@ struct ClientRunOptions {
   int width = 1280;        ///< px
   int height = 720;        ///< px
   bool offscreen = false;  ///< no visible window (implied by screenshots and by a missing display)
+  std::string script;      ///< script file to play (docs/scripts.md); the window then takes no input of its own
+  int plane = -1;          ///< aircraft index the run starts with; -1: the scene's
 };
 
 /// Returns the process exit code.

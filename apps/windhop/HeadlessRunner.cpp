@@ -4,12 +4,21 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/UiScript.h"
+#include "engine/ui/UiTestDriver.h"
+#include "game/flow/GameManager.h"
 
 #include <cstdio>
 
 namespace wh {
 
 int runHeadless(const HeadlessOptions& options) {
+  UiScript script;
+  if (!options.script.empty())
+    if (std::string err = script.load(options.script); !err.empty()) {
+      std::fprintf(stderr, "windhop: %s\n", err.c_str());
+      return 1;
+    }
   Engine engine;
   SceneManager& scenes = engine.scenes();
   std::string err = scenes.registerFromList(ContentPaths::resolve("scenes/scenes.json"));
@@ -17,12 +26,29 @@ int runHeadless(const HeadlessOptions& options) {
     std::fprintf(stderr, "windhop: %s\n", err.c_str());
     return 1;
   }
+  if (options.plane >= 0) GameManager::StartRunWithPlane(scenes, options.plane);
+  const bool scripted = !options.script.empty();
+  if (scripted)
+    scenes.sceneLoaded.add([](Scene& s) {
+      std::printf("%s\n", UiScript::sceneLine(s).c_str());
+      std::fflush(stdout);
+    });
   if (!options.sceneFile.empty()) {
     err = scenes.loadSceneFile(options.sceneFile);
     if (!err.empty()) return 1;  // the loader logged the message
   } else {
     bool ok = options.scene.empty() ? scenes.loadScene(scenes.startSceneIndex()) : scenes.loadScene(options.scene);
     if (!ok || !scenes.lastError().empty()) return 1;
+  }
+  if (scripted) {
+    UiTestDriver driver(engine, options.frameSeconds);
+    if (std::string failed = script.run(engine, driver); !failed.empty()) {
+      std::fprintf(stderr, "windhop: %s\n", failed.c_str());
+      return 1;
+    }
+    std::printf("windhop: script %s passed (%zu steps, %.2f s of game time)\n", options.script.c_str(),
+                script.steps().size(), engine.time().time);
+    return 0;
   }
   engine.runFor(options.seconds, options.frameSeconds);
   std::size_t nodes = engine.activeScene().roots().size();

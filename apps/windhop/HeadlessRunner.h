@@ -10,9 +10,11 @@ struct HeadlessOptions {
   std::string sceneFile;  ///< a scene file outside the registry
   double seconds = 10;    ///< virtual seconds to run
   float frameSeconds = 1.0f / 60.0f;
+  std::string script;  ///< script file to play (docs/scripts.md) instead of running for `seconds`
+  int plane = -1;      ///< aircraft index the run starts with; -1: the scene's
 };
 
-/// Returns the process exit code: 0, or 1 after printing the load error.
+/// Returns the process exit code: 0, or 1 after printing the load error or the failed script step.
 int runHeadless(const HeadlessOptions& options);
 
 }  // namespace wh

@@ -1,7 +1,7 @@
 // windhop: the game. Opens a window (SDL, OpenGL, OpenAL) when built with the
 // client and a display is there; with --headless, or without a display, it
 // runs the loop on the virtual clock with no window and no sound.
-// --screenshot and --bench-frames need no display (offscreen drawing).
+// --screenshot, --bench-frames and --offscreen need no display (offscreen drawing).
 #include "HeadlessRunner.h"
 #if WINDHOP_HAS_CLIENT
 #include "ClientRunner.h"
@@ -39,11 +39,12 @@ std::string checkPlane(int index) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Windhop, a flight game"};
-  bool headless = false, version = false;
+  bool headless = false, version = false, offscreen = false;
   wh::HeadlessOptions opts;
   std::string contentDir, dataDir, cloudDir, screenshot;
   double seconds = 0;
   int benchFrames = 0, width = 1280, height = 720;
+  int plane = -1;
   app.add_flag("--headless", headless, "run without window or sound on the virtual clock");
   app.add_flag("--version", version, "print the version and exit");
   app.add_option("--scene", opts.scene, "scene to start, by name");
@@ -58,9 +59,11 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", contentDir, "folder with the game's content");
   app.add_option("--data-dir", dataDir, "folder for saved progress and settings");
   app.add_option("--cloud-dir", cloudDir, "folder for the cloud copy of the saved game (default $WINDHOP_CLOUD_DIR; none)");
-  CLI::Option* plane = app.add_option("--plane", wh::PlaneSelector::chosenPlane,
-                                      "aircraft to fly, by hangar index (the Game scene's PlaneSelector list: "
-                                      "0 is the trainer; a wrong index prints the list)");
+  app.add_option("--plane", plane,
+                 "aircraft to fly, by hangar index (the Game scene's PlaneSelector list: "
+                 "0 is the trainer; a wrong index prints the list)");
+  app.add_flag("--offscreen", offscreen, "draw in an offscreen window: no display needed (scripts that take screenshots)");
+  app.add_option("--script", opts.script, "play a script of clicks, keys and checks (docs/scripts.md); exit 1 if a step fails");
   CLI11_PARSE(app, argc, argv);
 
   if (version) {
@@ -68,9 +71,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!contentDir.empty()) wh::ContentPaths::setRoot(contentDir);
-  if (plane->count() > 0)
-    if (std::string error = checkPlane(wh::PlaneSelector::chosenPlane); !error.empty()) {
-      std::fprintf(stderr, "windhop: --plane %d: %s\n", wh::PlaneSelector::chosenPlane, error.c_str());
+  if (plane != -1)
+    if (std::string error = checkPlane(plane); !error.empty()) {
+      std::fprintf(stderr, "windhop: --plane %d: %s\n", plane, error.c_str());
       return 2;
     }
   if (!dataDir.empty()) wh::DataDirectory::set(dataDir);
@@ -78,9 +81,10 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("WINDHOP_CLOUD_DIR")) cloudDir = env;
   wh::CloudSaveService::configure(cloudDir);
   if (seconds > 0) opts.seconds = seconds;
-  bool needsClient = !screenshot.empty() || benchFrames > 0;
+  opts.plane = plane;
+  bool needsClient = !screenshot.empty() || benchFrames > 0 || offscreen;
   if (headless && needsClient) {
-    std::fprintf(stderr, "windhop: --screenshot and --bench-frames draw frames; they cannot run with --headless\n");
+    std::fprintf(stderr, "windhop: --screenshot, --bench-frames and --offscreen draw frames; they cannot run with --headless\n");
     return 2;
   }
 #if WINDHOP_HAS_CLIENT
@@ -94,6 +98,9 @@ int main(int argc, char** argv) {
       c.benchFrames = benchFrames;
       c.width = width;
       c.height = height;
+      c.script = opts.script;
+      c.offscreen = offscreen;
+      c.plane = plane;
       return wh::runClient(c);
     }
     std::fprintf(stderr, "windhop: no display found; running the headless demo instead\n");

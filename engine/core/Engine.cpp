@@ -475,9 +475,12 @@ void EngineInternal::setActiveScene(std::unique_ptr<Scene> scene) {
   activeScene_->engine_ = &engine_;
   time_.timeScale = 1.0f;
   activeScene_->live_ = true;
-  // Roots may be added while earlier ones wake up: walk by index.
-  for (std::size_t i = 0; i < activeScene_->roots_.size(); ++i) {
-    Node* r = activeScene_->roots_[i].get();
+  // Roots may be added while earlier ones wake up (those wake as they are
+  // added), and a root that wakes may move to the persistent scene: walk a
+  // copy, so no root is skipped.
+  std::vector<Node*> roots;
+  for (auto& r : activeScene_->roots_) roots.push_back(r.get());
+  for (Node* r : roots) {
     r->updateActiveInHierarchy(true);
     if (r->activeInHierarchy()) activateSubtree(*r);
   }

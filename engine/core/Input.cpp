@@ -59,6 +59,7 @@ void Input::beginFrame() {
   up_.fill(false);
   mouseDown_.fill(false);
   mouseUp_.fill(false);
+  focusLost_ = false;
 }
 
 void Input::setKey(int code, bool held) {

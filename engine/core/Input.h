@@ -61,6 +61,10 @@ class Input {
   Vec3 acceleration() const { return acceleration_; }
   bool hasGravitySensor() const { return gravitySensor_; }
 
+  /// Whether the window has the keyboard focus, and whether it lost it in this frame.
+  bool hasFocus() const { return focused_; }
+  bool focusLost() const { return focusLost_; }
+
   // --- feeding (window client, tests, bots)
   /// Starts a new frame: pressed/released flags of the last frame end.
   void beginFrame();
@@ -75,6 +79,10 @@ class Input {
     gravitySensor_ = fromSensor;
   }
   void releaseAll();
+  void setFocus(bool focused) {
+    if (focused_ && !focused) focusLost_ = true;
+    focused_ = focused;
+  }
 
  private:
   static bool valid(int c) { return c >= 0 && c < kMaxKeys; }
@@ -90,6 +98,8 @@ class Input {
   std::vector<Touch> touches_;
   Vec3 acceleration_{0, 0, -1};
   bool gravitySensor_ = false;
+  bool focused_ = true;
+  bool focusLost_ = false;
 };
 
 }  // namespace wh

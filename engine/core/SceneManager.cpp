@@ -84,7 +84,8 @@ bool SceneManager::loadScene(int index) {
     return false;
   }
   pending_ = index;
-  if (!EngineInternal::of(engine_).inFrame()) applyPending();
+  // Outside a frame: the frame's end now, so nodes destroyed earlier go before their scene does.
+  if (!EngineInternal::of(engine_).inFrame()) EngineInternal::of(engine_).flushEndOfFrame();
   return true;
 }
 
@@ -105,6 +106,7 @@ std::string SceneManager::activate(int index, ParsedScene* parsed) {
     for (auto& root : r.roots) scene->adopt(std::move(root));
   }
   Scene* raw = scene.get();
+  sceneBuilt(*raw);
   engine_.setActiveScene(std::move(scene));
   sceneLoaded(*raw);
   return {};
@@ -120,6 +122,7 @@ std::string SceneManager::loadSceneFile(const std::string& path, const std::stri
   auto scene = std::make_unique<Scene>(&engine_, sceneName.empty() ? path : sceneName, indexOf(sceneName));
   for (auto& root : r.roots) scene->adopt(std::move(root));
   Scene* raw = scene.get();
+  sceneBuilt(*raw);
   engine_.setActiveScene(std::move(scene));
   sceneLoaded(*raw);
   return {};

@@ -69,6 +69,9 @@ class SceneManager {
 
   /// Raised after a new scene became active (its components are awake and enabled).
   Event<Scene&> sceneLoaded;
+  /// Raised when a scene's nodes are built, before any of them wakes: the
+  /// place to adjust scene settings from outside (the command line).
+  Event<Scene&> sceneBuilt;
   /// The text of the last failed load.
   const std::string& lastError() const { return lastError_; }
 

@@ -62,7 +62,12 @@ bool UiTestDriver::reachable(std::string_view path) const {
   return hit && (hit == n || hit->isChildOf(n));
 }
 
-void UiTestDriver::frame() { engine_.frame(frameSeconds_); }
+void UiTestDriver::frame() {
+  if (frameFunction)
+    frameFunction(frameSeconds_);
+  else
+    engine_.frame(frameSeconds_);
+}
 
 void UiTestDriver::moveTo(Vec2 screen) {
   engine_.input().setMouse(screen);

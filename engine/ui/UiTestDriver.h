@@ -12,6 +12,7 @@
 // node, no rectangle, the widget covered by another) is logged and returns false.
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ class UiTestDriver {
   void press(Vec2 screen);
   void release(Vec2 screen);
   void frame();
+  /// Runs one frame of `frameSeconds()` instead of Engine::frame when set (the
+  /// window client draws its frames this way).
+  std::function<void(float)> frameFunction;
+  float frameSeconds() const { return frameSeconds_; }
 
   /// True when a press at the widget's centre would reach this node or one below it.
   bool reachable(std::string_view path) const;

@@ -2,18 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/flow/GameManager.h"
 
 #include <nlohmann/json.hpp>
 
 namespace wh {
 
-int PlaneSelector::chosenPlane = 0;
-
 void PlaneSelector::awake() {
   const int count = static_cast<int>(_planes.size());
-  int index = chosenPlane;
+  int index = GameManager::CurrentPlane();
   if (index < 0 || index >= count || !_planes[index]) {
     Log::error("PlaneSelector: no aircraft " + std::to_string(index) + " in this scene; showing aircraft 0");
     index = 0;

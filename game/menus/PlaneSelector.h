@@ -5,8 +5,8 @@
 // missions find it. The hangar's index order is the aircraft list: 0 trainer,
 // 1 aerobatic, 2 bush plane, 3 water bomber, 4 the helicopter's slot.
 //
-// The index is `chosenPlane` (the command line's --plane sets it); an index
-// without an aircraft shows aircraft 0 and says so.
+// The index is GameManager.CurrentPlane (the hangar, or the command line's
+// --plane, sets it); an index without an aircraft shows aircraft 0 and says so.
 #include "engine/core/Component.h"
 
 #include <string>
@@ -19,9 +19,6 @@ class Node;
 class PlaneSelector : public Component {
  public:
   std::vector<Node*> _planes;  ///< aircraft nodes by aircraft index; entries may be empty
-
-  /// Aircraft index the next "Game" scene shows.
-  static int chosenPlane;
 
   void awake() override;
 

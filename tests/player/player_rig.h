@@ -14,6 +14,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/aircraft/GAircraft.h"
+#include "flight/wind/GWindBasic.h"
+#include "game/flow/GameManager.h"
 #include "game/menus/PlaneSelector.h"
 #include "player/aircraft/Aircraft.h"
 
@@ -110,10 +112,10 @@ inline float rollOf(const Node& n) {
 /// Opens the "Game" scene from content/scenes/ with hangar aircraft `plane`
 /// shown; its node, or null (with a test failure) when the scene does not load.
 inline Node* openGameScene(Engine& engine, int plane = 0) {
-  PlaneSelector::chosenPlane = plane;
+  GameManager::CurrentPlane(plane);
   const std::string registered = engine.scenes().registerFromList(ContentPaths::resolve("scenes/scenes.json"));
   const bool loaded = registered.empty() && engine.scenes().loadScene("Game");
-  PlaneSelector::chosenPlane = 0;
+  GameManager::CurrentPlane(0);
   EXPECT_EQ(registered, "");
   EXPECT_TRUE(loaded) << engine.scenes().lastError();
   Node* shown = loaded ? engine.findWithTag("Player") : nullptr;

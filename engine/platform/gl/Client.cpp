@@ -46,6 +46,11 @@ std::string Client::open(Engine& engine, const WindowOptions& options) {
   input_.onEvent = [this](const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat)
       overlay_.toggle(window_.sdlWindow(), window_.glContext());
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      const SDL_Scancode sc = e.key.keysym.scancode;
+      const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+      if (sc == SDL_SCANCODE_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) toggleFullScreen();
+    }
     overlay_.processEvent(e);
   };
   if (const char* o = std::getenv("WINDHOP_DEBUG_OVERLAY"); o && *o && std::string(o) != "0")
@@ -92,6 +97,14 @@ bool Client::frame(float dt, bool presentNow) {
 }
 
 void Client::present() { window_.swap(); }
+
+void Client::toggleFullScreen() {
+  SDL_Window* w = window_.sdlWindow();
+  if (!w) return;
+  const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::warning(std::string("client: full screen: ") + SDL_GetError());
+}
 
 std::vector<std::uint8_t> Client::readFrame(int* width, int* height) const {
   int w = window_.width(), h = window_.height();

@@ -3,7 +3,8 @@
 // SDL input and OpenAL sound around an Engine. A frame is
 //   input (SDL events → engine.input()) → engine.frame(dt) → 3D cameras →
 //   the 2D layer (CanvasSystem's draw list) on top → present.
-// Screenshots read the frame before it is presented.
+// Screenshots read the frame before it is presented. F3 shows the frame-rate
+// overlay; F11 and Alt+Enter switch full screen.
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/gl/DebugOverlay.h"
 #include "engine/platform/gl/GlWindow.h"
@@ -41,9 +42,13 @@ class Client {
 
   /// Runs one frame of dt seconds. With present = false the frame stays in the
   /// back buffer (read it with readFrame, then call present()). Returns false
-  /// once the window was closed, Escape was pressed or the engine asked to quit.
+  /// once the window was closed or the engine asked to quit (and on Escape
+  /// while the input's quitOnEscape is set).
   bool frame(float dt, bool present = true);
   void present();
+  /// Between the window and the desktop's full screen (F11, Alt+Enter); the
+  /// canvas follows the new size from the next frame on.
+  void toggleFullScreen();
   /// RGBA8 rows (top to bottom) of the frame just drawn.
   std::vector<std::uint8_t> readFrame(int* width, int* height) const;
 

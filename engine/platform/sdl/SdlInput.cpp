@@ -113,7 +113,11 @@ void SdlInput::handleEvent(const SDL_Event& e, Input& input) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        input.releaseAll();
+        input.setFocus(false);
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.setFocus(true);
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       break;
     case SDL_MOUSEMOTION:

@@ -1,5 +1,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/TimeSettings.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,11 @@ class Ticker : public Component {
     }
   }
 };
+/// Takes its root across scene changes as soon as it wakes, as the game's managers do.
+class Survivor : public Component {
+ public:
+  void awake() override { node()->dontDestroyOnLoad(); }
+};
 }  // namespace
 
 TEST(Lifecycle, CallPointsRunInOrder) {
@@ -65,6 +73,20 @@ TEST(Lifecycle, CallPointsRunInOrder) {
   engine.frame(0.0f);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.onEnable", "r.update", "r.lateUpdate", "r.onDisable", "r.onDestroy"}));
   EXPECT_EQ(engine.find("A"), nullptr);
+}
+
+TEST(Lifecycle, ARootThatMovesToThePersistentSceneWhileWakingSkipsNoOtherRoot) {
+  Engine engine;
+  g_calls.clear();
+  engine.scenes().registerScene("Two roots", [](Scene& s) {
+    s.createRoot("Manager")->addComponent<Survivor>();
+    s.createRoot("Canvas")->addComponent<Recorder>()->label = "canvas";
+    s.createRoot("World")->addComponent<Recorder>()->label = "world";
+  });
+  ASSERT_TRUE(engine.scenes().loadScene("Two roots"));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"canvas.awake", "canvas.onEnable", "world.awake", "world.onEnable"}));
+  EXPECT_EQ(engine.persistentScene().roots().size(), 1u);
+  EXPECT_EQ(engine.activeScene().roots().size(), 2u);
 }
 
 TEST(Lifecycle, InactiveNodeWakesOnFirstActivation) {

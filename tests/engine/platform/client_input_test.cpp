@@ -98,6 +98,23 @@ TEST_F(SdlInputTest, EscapeAndClosingTheWindowQuit) {
   EXPECT_TRUE(keepGoing.quitRequested());
 }
 
+TEST_F(SdlInputTest, LosingTheFocusReleasesEverythingAndIsSeenForOneFrame) {
+  SDL_Event lost{}, gained{};
+  lost.type = gained.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  frame({key(SDL_SCANCODE_W, true)});
+  frame({lost});
+  EXPECT_FALSE(input.getKey("w"));
+  EXPECT_FALSE(input.hasFocus());
+  EXPECT_TRUE(input.focusLost());
+  frame({});
+  EXPECT_FALSE(input.focusLost()) << "only in the frame it happened";
+  frame({gained});
+  EXPECT_TRUE(input.hasFocus());
+  EXPECT_FALSE(input.focusLost());
+}
+
 TEST_F(SdlInputTest, ArrowAxesMoveSmoothlyAndSnapWhenReversed) {
   frame({key(SDL_SCANCODE_RIGHT, true)}, 0.1f);
   EXPECT_NEAR(input.getAxis("Horizontal"), 0.3f, 1e-5f);

@@ -3,6 +3,8 @@
 // CSV that `fly` writes read back as numbers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,12 +13,13 @@
 
 namespace wh::lab {
 
-/// A fresh folder under the system's temp folder, named after the running test, removed at the end.
+/// A fresh folder under the system's temp folder, named after the running test and the
+/// process (checkouts side by side run the same tests at once), removed at the end.
 class ScratchDir {
  public:
   ScratchDir() {
     const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("windhop_lab_") + t->test_suite_name() + "_" + t->name();
+    std::string name = std::string("windhop_lab_") + std::to_string(::getpid()) + "_" + t->test_suite_name() + "_" + t->name();
     for (char& c : name)
       if (c == '/') c = '_';
     path_ = std::filesystem::temp_directory_path() / name;

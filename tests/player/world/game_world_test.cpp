@@ -13,6 +13,7 @@
 #include "flight/wind/GWindBasic.h"
 #include "engine/core/Log.h"
 #include "engine/render/FollowCamera.h"
+#include "game/flow/GameManager.h"
 #include "game/menus/PlaneSelector.h"
 #include "player/aircraft/Aircraft.h"
 #include "player/controls/FlightControls.h"
@@ -28,7 +29,7 @@ const std::string kGame = std::string(WINDHOP_TEST_DATA_DIR) + "/../../../conten
 
 struct GameWorld {
   explicit GameWorld(int plane = 0) {
-    PlaneSelector::chosenPlane = plane;
+    GameManager::CurrentPlane(plane);
     engine.system<PhysicsWorld>();
     SceneFileResult r = SceneFile::load(kGame, &engine);
     EXPECT_TRUE(r.ok()) << r.error;
@@ -38,7 +39,7 @@ struct GameWorld {
     world = engine.findSystem<PhysicsWorld>();
   }
   ~GameWorld() {
-    PlaneSelector::chosenPlane = 0;
+    GameManager::CurrentPlane(0);
   }
   /// The first hit straight down from 500 m at (x, z) on the given layers.
   std::optional<RaycastHit> down(float x, float z, std::uint32_t mask) const {

@@ -1,0 +1,14 @@
+#pragma once
+// The menu's free-flight button. It reaches the game manager that survives
+// scene changes through GameManager::Get(), not through a node of its own
+// scene: a "Menu" loaded again carries a copy that destroys itself.
+#include "engine/core/Component.h"
+
+namespace wh {
+
+class FreeFlightButton : public Component {
+ public:
+  void PlayFreeFlight();
+};
+
+}  // namespace wh
