@@ -224,7 +224,8 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       Node* target = ctx.resolve(ctx.node, copy.get<std::string>());
       if (!target) return "reference \"" + clipForMessage(copy.get<std::string>()) + "\" leads nowhere";
       *slot = target->getComponent<T>();
-      if (!*slot) return "node \"" + clipForMessage(copy.get<std::string>()) + "\" has no component of the referenced type";
+      if (!*slot)
+        return "node \"" + clipForMessage(copy.get<std::string>()) + "\" has no component of the referenced type";
       return {};
     });
     return {};

@@ -60,7 +60,10 @@ class Builder {
         if (!v.is_string()) fail(file, kp, raw, "tag must be a string");
         raw->setTag(v.get<std::string>());
       } else if (k == "layer") {
-        if (!v.is_number_integer() || (v.is_number_unsigned() ? v.get<std::uint64_t>() > 31 : v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 31))
+        const bool inRange = v.is_number_unsigned()  ? v.get<std::uint64_t>() <= 31
+                             : v.is_number_integer() ? v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 31
+                                                     : false;
+        if (!inRange)
           fail(file, kp, raw, "layer must be a whole number 0..31");
         raw->setLayer(v.get<int>());
       } else if (k == "active") {
@@ -141,7 +144,7 @@ class Builder {
 
   [[noreturn]] void fail(const std::string& file, const std::string& jpath, Node* n, const std::string& what) {
     std::string where = file + ": at " + (jpath.empty() ? "/" : jpath);
-    if (n) where += " (node \"" + n->path() + "\")";
+    if (n) where += " (node \"" + clipForMessage(n->path()) + "\")";
     throw BuildError{where + ": " + what};
   }
 
@@ -255,6 +258,10 @@ std::string SceneFile::readJson(const std::string& path, Json& out) {
     case FileReadStatus::Ok:
       break;
   }
+  return parseJson(text, path, out);
+}
+
+std::string SceneFile::parseJson(const std::string& text, const std::string& path, Json& out) {
   if (auto at = tooDeepAt(text, kMaxNesting); at != std::string::npos)
     return path + ":" + lineColumn(text, at) + ": malformed JSON: nested deeper than " +
            std::to_string(kMaxNesting) + " levels";

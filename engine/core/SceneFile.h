@@ -48,6 +48,8 @@ class SceneFile {
   static constexpr int kMaxNesting = 256;
   /// Reads and parses a file; on failure `error` says where (file:line:column).
   static std::string readJson(const std::string& path, nlohmann::json& out);
+  /// Parses the text of file `path` (which names it in errors) as readJson does.
+  static std::string parseJson(const std::string& text, const std::string& path, nlohmann::json& out);
   /// Builds the node trees of a parsed scene file. `engine` is used to resolve
   /// references into already loaded scenes (may be null).
   static SceneFileResult build(const nlohmann::json& doc, const std::string& path, Engine* engine);

@@ -146,7 +146,10 @@ void FolderCloudSaveService::mergeGame(const std::string& name, Merge merge, Sav
     if (status != DurableFile::ReadStatus::Missing && !unreadable.empty()) {
       std::string asideError;
       const auto aside = DurableFile::setAside(file, "damaged", asideError);
-      if (aside.empty()) return error = fmt::format("{} is unreadable ({}) and {}", file.string(), unreadable, asideError), false;
+      if (aside.empty()) {
+        error = fmt::format("{} is unreadable ({}) and {}", file.string(), unreadable, asideError);
+        return false;
+      }
       Log::error(fmt::format("cloud folder {}: saved game \"{}\" is unreadable ({}); moved aside to {}",
                              folder_.string(), name, unreadable, aside.filename().string()));
     }

@@ -271,9 +271,12 @@ void iCloudGameSaving::HandleActionGameSaved(const CloudSaveResult& result) {
   if (result.succeeded) {
     Log::info("================== Saved Succeeded ======================");
   } else {
-    Log::warning("================ Saved Not Succeeded ====================");
+    // An upload that keeps failing (a share gone after the first answer)
+    // fails at every save: once a minute is news enough.
+    failures_.write(LogLevel::Warning, "upload banner", "================ Saved Not Succeeded ====================");
     if (!result.error.empty())
-      failures_.write(LogLevel::Warning, "upload", fmt::format("cloud saved game \"{}\": {}", kSavedGameName, result.error));
+      failures_.write(LogLevel::Warning, "upload",
+                      fmt::format("cloud saved game \"{}\": {}", kSavedGameName, result.error));
   }
 }
 
