@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -228,8 +229,19 @@ float KeyValueStore::getFloat(std::string_view key, float defaultValue) {
   if (!impl_->get) return defaultValue;
   bindKey(impl_->get, key);
   float v = defaultValue;
-  if (sqlite3_step(impl_->get) == SQLITE_ROW && sqlite3_column_type(impl_->get, 0) == SQLITE_FLOAT)
-    v = static_cast<float>(sqlite3_column_double(impl_->get, 0));
+  if (sqlite3_step(impl_->get) == SQLITE_ROW) {
+    const double wide = sqlite3_column_double(impl_->get, 0);
+    if (sqlite3_column_type(impl_->get, 0) != SQLITE_FLOAT)
+      failures_.write(LogLevel::Warning, fmt::format("type {}", key),
+                      fmt::format("key-value store {}: \"{}\" holds no decimal number; taken as absent",
+                                  file_.string(), key));
+    else if (!(std::abs(wide) <= std::numeric_limits<float>::max()))
+      failures_.write(LogLevel::Warning, fmt::format("range {}", key),
+                      fmt::format("key-value store {}: \"{}\" = {} is outside the float range; taken as absent",
+                                  file_.string(), key, wide));
+    else
+      v = static_cast<float>(wide);
+  }
   sqlite3_reset(impl_->get);
   return v;
 }

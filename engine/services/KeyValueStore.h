@@ -40,6 +40,7 @@ class KeyValueStore {
   /// The key's integer; nothing when absent, and nothing (with a warning) when
   /// it holds another type or a number outside 32 bits.
   std::optional<std::int32_t> findInt(std::string_view key);
+  /// A value of another type, or one outside the float range, gives the default (with a warning).
   float getFloat(std::string_view key, float defaultValue = 0.0f);
   std::string getString(std::string_view key, std::string_view defaultValue = {});
   void setInt(std::string_view key, std::int32_t value);
