@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <optional>
 
 #include "game/SaveTestSupport.h"
@@ -68,6 +70,16 @@ TEST_F(FolderCloudTest, AMissingFolderFailsAndIsNotCreated) {
   EXPECT_FALSE(save(cloud, "GameSaveData", {1}).succeeded);
   EXPECT_FALSE(std::filesystem::exists(root_ / "unmounted"));
   EXPECT_FALSE(load(cloud, "GameSaveData").succeeded);
+}
+
+// A FIFO under the saved game's name would hold a read in open() for good.
+TEST_F(FolderCloudTest, AFifoInThePlaceOfTheSavedGameIsRefusedAtOnce) {
+  FolderCloudSaveService cloud(cloudFolder());
+  ASSERT_EQ(::mkfifo((cloudFolder() / "GameSaveData").c_str(), 0644), 0);
+  EXPECT_TRUE(fetch(cloud).games.empty());
+  auto loaded = load(cloud, "GameSaveData");
+  EXPECT_FALSE(loaded.succeeded);
+  EXPECT_NE(loaded.error.find("not a regular file"), std::string::npos) << loaded.error;
 }
 
 TEST_F(FolderCloudTest, NamesOutsideTheFolderAreRefused) {
