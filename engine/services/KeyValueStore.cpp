@@ -53,8 +53,6 @@ void bindKey(sqlite3_stmt* s, std::string_view key) {
   sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
-}  // namespace
-
 // SQLite's own check: SQLITE_OK with `problem` empty when sound, SQLITE_CORRUPT
 // with the first problem it names, or the code that kept it from running.
 int quickCheck(sqlite3* db, std::string& problem) {
@@ -86,6 +84,8 @@ bool isRegularFile(const std::filesystem::path& file) {
   struct stat st {};
   return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+}  // namespace
 
 bool KeyValueStore::Impl::open(const std::filesystem::path& file, std::string& error, bool& damaged) {
   Impl& impl = *this;
