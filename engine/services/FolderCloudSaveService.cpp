@@ -17,7 +17,8 @@
 
 namespace wh {
 
-FolderCloudSaveService::FolderCloudSaveService(std::filesystem::path folder) : folder_(std::move(folder)) {}
+FolderCloudSaveService::FolderCloudSaveService(std::filesystem::path folder, int lockWaitMs)
+    : folder_(std::move(folder)), lockWaitMs_(lockWaitMs) {}
 
 bool FolderCloudSaveService::isValidName(const std::string& name) {
   if (name.empty() || name.size() > 200 || name.front() == '.') return false;
@@ -115,7 +116,7 @@ CloudSaveResult FolderCloudSaveService::underLock(const std::string& name,
     // Never created here: a missing folder may be a share that is not mounted.
     result.error = fmt::format("cloud folder {}: not there", folder_.string());
   } else {
-    FolderLock lock(folder_ / (".lock." + name), kLockWaitMs, result.error);
+    FolderLock lock(folder_ / (".lock." + name), lockWaitMs_, result.error);
     if (lock.held()) result.succeeded = write(result.error);
   }
   return result;

@@ -23,15 +23,15 @@ namespace wh {
 
 class FolderCloudSaveService final : public CloudSaveService {
  public:
-  explicit FolderCloudSaveService(std::filesystem::path folder);
+  /// How long an upload waits for another one to finish before it fails.
+  static constexpr int kLockWaitMs = 3000;
+
+  explicit FolderCloudSaveService(std::filesystem::path folder, int lockWaitMs = kLockWaitMs);
 
   void fetchSavedGames(FetchAnswer answer) override;
   void loadSavedGame(const std::string& name, LoadAnswer answer) override;
   void saveGame(const std::string& name, std::vector<std::uint8_t> data, SaveAnswer answer) override;
   void mergeGame(const std::string& name, Merge merge, SaveAnswer answer) override;
-
-  /// How long an upload waits for another one to finish before it fails.
-  static constexpr int kLockWaitMs = 3000;
 
   const std::filesystem::path& folder() const { return folder_; }
   /// Names that map to one plain file in the folder: no separators, not hidden.
@@ -41,6 +41,7 @@ class FolderCloudSaveService final : public CloudSaveService {
   /// Runs `write` with the folder's lock for `name` held; the result to answer with.
   CloudSaveResult underLock(const std::string& name, const std::function<bool(std::string& error)>& write);
   std::filesystem::path folder_;
+  int lockWaitMs_;
 };
 
 }  // namespace wh
