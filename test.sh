@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINDHOP_SANITIZE=ON -DWINDHOP_WERROR=ON \
       -DWINDHOP_BENCH=OFF >/dev/null
 cmake --build build/test
-# The save decoder's fuzz target, a few seconds (corpus kept in build/fuzz).
+# The fuzz targets (save decoder, tag readers, scene-file reader), a few
+# seconds each (corpora kept in build/fuzz).
 WINDHOP_FUZZ_DIR=build/fuzz tests/fuzz/run.sh 5
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

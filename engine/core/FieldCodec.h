@@ -11,8 +11,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace wh {
@@ -43,6 +47,22 @@ struct FieldCodec;
 
 
 std::string jsonTypeError(const Json& j, const char* expected);
+/// `text` as it may stand in an error message: at most 200 bytes, cut at a character boundary.
+std::string clipForMessage(std::string_view text);
+/// Empty when the JSON number `j` fits T (an integer in range, a finite float); else why not.
+template <typename T>
+std::string numberFitError(const Json& j) {
+  if constexpr (std::is_integral_v<T>) {
+    const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>())
+                                             : std::in_range<T>(j.get<std::int64_t>());
+    if (!fits)
+      return clipForMessage(j.dump()) + " is outside " + std::to_string(std::numeric_limits<T>::min()) + ".." +
+             std::to_string(std::numeric_limits<T>::max());
+  } else if (!std::isfinite(static_cast<T>(j.get<double>()))) {
+    return clipForMessage(j.dump()) + " is too large for a " + (sizeof(T) == 4 ? "float" : "double");
+  }
+  return {};
+}
 
 template <>
 struct FieldCodec<bool> {
@@ -64,6 +84,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) return jsonTypeError(j, "int");
     }
+    if (auto err = numberFitError<T>(j); !err.empty()) return err;
     v = j.get<T>();
     return {};
   }
@@ -130,11 +151,18 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
   static std::string fromJson(E& v, const Json& j, FieldContext&) {
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
-      return {};
+      // Only the numbers of named values: a cast of any other would be a value the code never handles.
+      const bool fitsInt64 = !j.is_number_unsigned() || j.get<std::uint64_t>() <= INT64_MAX;
+      for (auto& [e, n] : EnumNames<E>::names())
+        if (fitsInt64 && static_cast<std::int64_t>(e) == j.get<std::int64_t>()) {
+          v = e;
+          return {};
+        }
+      return clipForMessage(j.dump()) + " is not the number of a value of this enum";
     }
     if (!j.is_string()) return jsonTypeError(j, "enum name");
     auto s = j.get<std::string>();
+    s = clipForMessage(s);
     std::string known;
     for (auto& [e, n] : EnumNames<E>::names()) {
       if (s == n) {
@@ -172,9 +200,10 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     Json copy = j;
     c.defer([slot, copy, ctx = c]() mutable -> std::string {
       Node* target = ctx.resolve(ctx.node, copy.get<std::string>());
-      if (!target) return "reference \"" + copy.get<std::string>() + "\" leads nowhere";
+      if (!target) return "reference \"" + clipForMessage(copy.get<std::string>()) + "\" leads nowhere";
       *slot = target->getComponent<T>();
-      if (!*slot) return "node \"" + copy.get<std::string>() + "\" has no component of the referenced type";
+      if (!*slot)
+        return "node \"" + clipForMessage(copy.get<std::string>()) + "\" has no component of the referenced type";
       return {};
     });
     return {};

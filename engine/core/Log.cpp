@@ -18,6 +18,30 @@ void Log::write(LogLevel level, std::string_view text) {
 void Log::setEchoToStderr(bool echo) { g_echo = echo; }
 bool Log::echoToStderr() { return g_echo; }
 
+RepeatLimiter::RepeatLimiter(std::chrono::seconds interval, Clock clock)
+    : interval_(interval), clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })) {}
+
+bool RepeatLimiter::write(LogLevel level, std::string_view key, std::string_view text) {
+  const auto now = clock_();
+  auto it = seen_.find(key);
+  if (it == seen_.end()) {
+    seen_.emplace(std::string(key), Seen{now, 0});
+    Log::write(level, text);
+    return true;
+  }
+  Seen& s = it->second;
+  if (now - s.lastWritten < interval_) {
+    ++s.suppressed;
+    return false;
+  }
+  if (s.suppressed > 0)
+    Log::write(level, fmt::format("{} ({} times since the last report)", text, s.suppressed + 1));
+  else
+    Log::write(level, text);
+  s = Seen{now, 0};
+  return true;
+}
+
 LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
 
 LogCapture::~LogCapture() {

@@ -1,12 +1,11 @@
 #include "engine/core/SceneFile.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace wh {
 namespace fs = std::filesystem;
@@ -53,7 +52,7 @@ class Builder {
       fill(n, doc["nodes"][0], incPath, "/nodes/0", depth + 1);
     }
     for (auto& [k, v] : j.items()) {
-      std::string kp = jpath + "/" + k;
+      std::string kp = jpath + "/" + clipForMessage(k);
       if (k == "name") {
         if (!v.is_string()) fail(file, kp, raw, "name must be a string");
         raw->setName(v.get<std::string>());
@@ -61,7 +60,10 @@ class Builder {
         if (!v.is_string()) fail(file, kp, raw, "tag must be a string");
         raw->setTag(v.get<std::string>());
       } else if (k == "layer") {
-        if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+        const bool inRange = v.is_number_unsigned()  ? v.get<std::uint64_t>() <= 31
+                             : v.is_number_integer() ? v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 31
+                                                     : false;
+        if (!inRange)
           fail(file, kp, raw, "layer must be a whole number 0..31");
         raw->setLayer(v.get<int>());
       } else if (k == "active") {
@@ -76,7 +78,7 @@ class Builder {
         if (k == "scale") raw->setLocalScale(val);
       } else if (k == "components" || k == "children" || k == "include" || k == "//" || k == "comment") {
       } else {
-        fail(file, kp, raw, "unknown node key \"" + k + "\"");
+        fail(file, kp, raw, "unknown node key \"" + clipForMessage(k) + "\"");
       }
     }
     if (j.contains("components")) {
@@ -105,13 +107,13 @@ class Builder {
     if (!j.contains("type") || !j["type"].is_string()) fail(file, jpath, n, "a component needs a \"type\"");
     std::string typeName = j["type"];
     const ComponentType* t = TypeRegistry::instance().find(typeName);
-    if (!t || !t->create) fail(file, jpath + "/type", n, "unknown component type \"" + typeName + "\"");
+    if (!t || !t->create) fail(file, jpath + "/type", n, "unknown component type \"" + clipForMessage(typeName) + "\"");
     Component* c = nullptr;
     for (std::size_t i = 0; i < inherited && i < n->components().size(); ++i)
       if (n->components()[i]->type() == t) c = n->components()[i].get();  // an include's component: override its fields
     if (!c) c = t->create(*n);
     for (auto& [k, v] : j.items()) {
-      std::string kp = jpath + "/" + k;
+      std::string kp = jpath + "/" + clipForMessage(k);
       if (k == "type" || k == "//" || k == "comment") continue;
       if (k == "enabled") {
         if (!v.is_boolean()) fail(file, kp, n, "enabled must be true or false");
@@ -119,7 +121,7 @@ class Builder {
         continue;
       }
       const FieldInfo* f = t->findField(k);
-      if (!f) fail(file, kp, n, typeName + " has no field \"" + k + "\"");
+      if (!f) fail(file, kp, n, typeName + " has no field \"" + clipForMessage(k) + "\"");
       FieldContext ctx;
       ctx.node = n;
       ctx.defer = [this, file, kp, n](std::function<std::string()> fn) {
@@ -142,7 +144,7 @@ class Builder {
 
   [[noreturn]] void fail(const std::string& file, const std::string& jpath, Node* n, const std::string& what) {
     std::string where = file + ": at " + (jpath.empty() ? "/" : jpath);
-    if (n) where += " (node \"" + n->path() + "\")";
+    if (n) where += " (node \"" + clipForMessage(n->path()) + "\")";
     throw BuildError{where + ": " + what};
   }
 
@@ -179,20 +181,97 @@ class Builder {
 
 }  // namespace
 
-std::string SceneFile::readJson(const std::string& path, Json& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot open file";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    out = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+namespace {
+
+// Builds the document as nlohmann's own DOM reader does, but keeps the byte at
+// which the text went wrong for every fault the reader finds (a number that
+// overflows a double included, which nlohmann reports without a place).
+class PlacedDomReader {
+ public:
+  explicit PlacedDomReader(Json& out) : dom_(out, false) {}
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
+  bool string(std::string& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) { return dom_.start_object(n); }
+  bool key(std::string& k) { return dom_.key(k); }
+  bool end_object() { return dom_.end_object(); }
+  bool start_array(std::size_t n) { return dom_.start_array(n); }
+  bool end_array() { return dom_.end_array(); }
+  template <typename Exception>
+  bool parse_error(std::size_t byte, const std::string&, const Exception& e) {
+    byte_ = byte;
     std::string msg = e.what();
-    auto pos = msg.find("]: ");
-    return path + ":" + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-           ": malformed JSON: " + (pos != std::string::npos ? msg.substr(pos + 3) : msg);
+    auto pos = msg.find("] ");
+    what_ = pos != std::string::npos ? msg.substr(pos + 2) : msg;
+    if (what_.starts_with("parse error at ")) {
+      // "parse error at line 3, column 5: syntax error ..." carries the place we print ourselves.
+      if (auto colon = what_.find(": "); colon != std::string::npos) what_ = what_.substr(colon + 2);
+    }
+    return false;
   }
+  std::size_t byte() const { return byte_; }
+  const std::string& what() const { return what_; }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::size_t byte_ = 0;
+  std::string what_;
+};
+
+// The byte at which brackets nest deeper than `limit`, or npos. The JSON
+// reader would take any depth, but walking and freeing such a tree recurses
+// once per level.
+std::size_t tooDeepAt(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+std::string SceneFile::readJson(const std::string& path, Json& out) {
+  std::string text, error;
+  switch (readRegularFile(path, text, error, kMaxFileBytes)) {
+    case FileReadStatus::Missing:
+      return path + ": cannot open file";
+    case FileReadStatus::Failed:
+      return error;
+    case FileReadStatus::Ok:
+      break;
+  }
+  return parseJson(text, path, out);
+}
+
+std::string SceneFile::parseJson(const std::string& text, const std::string& path, Json& out) {
+  if (auto at = tooDeepAt(text, kMaxNesting); at != std::string::npos)
+    return path + ":" + lineColumn(text, at) + ": malformed JSON: nested deeper than " +
+           std::to_string(kMaxNesting) + " levels";
+  Json doc;
+  PlacedDomReader reader(doc);
+  if (!Json::sax_parse(text, &reader, nlohmann::detail::input_format_t::json, true)) {
+    return path + ":" + lineColumn(text, reader.byte() > 0 ? reader.byte() - 1 : 0) +
+           ": malformed JSON: " + clipForMessage(reader.what());
+  }
+  out = std::move(doc);
   return {};
 }
 
@@ -204,7 +283,7 @@ SceneFileResult SceneFile::build(const Json& doc, const std::string& path, Engin
     if (!doc.is_object()) b.fail(path, "", nullptr, "a scene file must be a JSON object");
     for (auto& [k, v] : doc.items())
       if (k != "nodes" && k != "scene" && k != "//" && k != "comment")
-        b.fail(path, "/" + k, nullptr, "unknown key \"" + k + "\"");
+        b.fail(path, "/" + clipForMessage(k), nullptr, "unknown key \"" + clipForMessage(k) + "\"");
     if (!doc.contains("nodes") || !doc["nodes"].is_array()) b.fail(path, "/nodes", nullptr, "needs a \"nodes\" list");
     const Json& nodes = doc["nodes"];
     for (std::size_t i = 0; i < nodes.size(); ++i) {

@@ -20,6 +20,8 @@
 // Every fault (malformed JSON, unknown component type or field, a value of the
 // wrong type, a reference that leads nowhere, a missing include) fails the
 // whole load with one message naming the file, the JSON path and the node path.
+// Only regular files up to kMaxFileBytes are read; numbers that overflow, or
+// lists and objects nested deeper than kMaxNesting, are malformed JSON.
 #include "engine/core/Node.h"
 
 #include <nlohmann/json.hpp>
@@ -40,8 +42,14 @@ struct SceneFileResult {
 
 class SceneFile {
  public:
+  /// Larger files are refused unread (the largest content file is ~0.2 MB).
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
+  /// Deeper nesting of lists and objects is refused (content uses about 12).
+  static constexpr int kMaxNesting = 256;
   /// Reads and parses a file; on failure `error` says where (file:line:column).
   static std::string readJson(const std::string& path, nlohmann::json& out);
+  /// Parses the text of file `path` (which names it in errors) as readJson does.
+  static std::string parseJson(const std::string& text, const std::string& path, nlohmann::json& out);
   /// Builds the node trees of a parsed scene file. `engine` is used to resolve
   /// references into already loaded scenes (may be null).
   static SceneFileResult build(const nlohmann::json& doc, const std::string& path, Engine* engine);

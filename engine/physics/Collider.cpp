@@ -242,13 +242,12 @@ template <>
 struct FieldCodec<PhysicsMaterial> {
   static const char* typeName() { return "material"; }
   static Json toJson(const PhysicsMaterial& m) { return Json{{"friction", m.friction}, {"bounciness", m.bounciness}}; }
-  static std::string fromJson(PhysicsMaterial& m, const Json& j, FieldContext&) {
+  static std::string fromJson(PhysicsMaterial& m, const Json& j, FieldContext& ctx) {
     if (!j.is_object()) return jsonTypeError(j, "material {\"friction\": f, \"bounciness\": b}");
     for (auto& [k, v] : j.items()) {
       float* target = k == "friction" ? &m.friction : k == "bounciness" ? &m.bounciness : nullptr;
       if (!target) return "unknown material key \"" + k + "\" (expected friction, bounciness)";
-      if (!v.is_number()) return k + ": " + jsonTypeError(v, "float");
-      *target = v.get<float>();
+      if (auto err = FieldCodec<float>::fromJson(*target, v, ctx); !err.empty()) return k + ": " + err;
     }
     return {};
   }

@@ -358,7 +358,7 @@ struct FieldCodec<WheelFrictionCurve> {
                 {"asymptoteValue", c.asymptoteValue},
                 {"stiffness", c.stiffness}};
   }
-  static std::string fromJson(WheelFrictionCurve& c, const Json& j, FieldContext&) {
+  static std::string fromJson(WheelFrictionCurve& c, const Json& j, FieldContext& ctx) {
     if (!j.is_object()) return jsonTypeError(j, "friction curve object");
     for (auto& [k, v] : j.items()) {
       float* target = k == "extremumSlip"     ? &c.extremumSlip
@@ -370,8 +370,7 @@ struct FieldCodec<WheelFrictionCurve> {
       if (!target)
         return "unknown friction curve key \"" + k +
                "\" (expected extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness)";
-      if (!v.is_number()) return k + ": " + jsonTypeError(v, "float");
-      *target = v.get<float>();
+      if (auto err = FieldCodec<float>::fromJson(*target, v, ctx); !err.empty()) return k + ": " + err;
     }
     return {};
   }

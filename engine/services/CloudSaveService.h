@@ -48,6 +48,15 @@ class CloudSaveService {
   virtual void loadSavedGame(const std::string& name, LoadAnswer answer) = 0;
   /// Stores `data` under `name`, replacing what was there.
   virtual void saveGame(const std::string& name, std::vector<std::uint8_t> data, SaveAnswer answer) = 0;
+  /// Gives the bytes to store from those the service holds now (null: none).
+  /// Sets `unreadable` to the reason when the present bytes cannot be merged
+  /// with; the service then keeps them aside rather than overwrite them.
+  using Merge =
+      std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>* present, std::string& unreadable)>;
+  /// Stores under `name` what `merge` makes of the data held there at this
+  /// moment, with no other upload between that read and the write: an upload
+  /// from another device is merged with, never replaced.
+  virtual void mergeGame(const std::string& name, Merge merge, SaveAnswer answer) = 0;
   /// Delivers the answers that are ready. Answers to requests made by an
   /// answer wait for the next pump.
   void pump();

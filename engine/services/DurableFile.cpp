@@ -77,6 +77,12 @@ bool keepBackup(const std::filesystem::path& file, const std::filesystem::path& 
     ::unlink(staging.c_str());
     return false;
   }
+  // A kill between this rename and the one that installs the new content
+  // leaves target and backup as two names of one file; renaming a name onto
+  // another name of the same file does nothing and leaves the staging name.
+  // The backup then already holds the content it should, so the staging
+  // name just goes.
+  ::unlink(staging.c_str());
   return true;
 }
 
@@ -112,42 +118,7 @@ bool DurableFile::write(const std::filesystem::path& file, std::span<const std::
 
 DurableFile::ReadStatus DurableFile::read(const std::filesystem::path& file, std::vector<std::uint8_t>& out,
                                           std::string& error, std::size_t maxBytes) {
-  out.clear();
-  Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    if (errno == ENOENT) return ReadStatus::Missing;
-    error = errnoText("cannot open", file);
-    return ReadStatus::Failed;
-  }
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return error = errnoText("cannot inspect", file), ReadStatus::Failed;
-  if (!S_ISREG(st.st_mode)) return error = fmt::format("{} is not a regular file", file.string()), ReadStatus::Failed;
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-    error = fmt::format("{} is {} bytes, more than the {} allowed", file.string(), st.st_size, maxBytes);
-    return ReadStatus::Failed;
-  }
-  // The size is a hint only: the file may change while it is read.
-  out.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  for (;;) {
-    if (got == out.size()) {
-      if (out.size() >= maxBytes + 1) break;
-      out.resize(std::min(maxBytes + 1, out.size() + 4096));
-    }
-    ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return error = errnoText("cannot read", file), ReadStatus::Failed;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  out.resize(got);
-  if (got > maxBytes) {
-    out.clear();
-    return error = fmt::format("{} grew past the {} bytes allowed", file.string(), maxBytes), ReadStatus::Failed;
-  }
-  return ReadStatus::Ok;
+  return readRegularFile(file, out, error, maxBytes);
 }
 
 std::filesystem::path DurableFile::setAside(const std::filesystem::path& file, std::string_view suffix,

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileRead.h"
+
 namespace wh {
 
 class DurableFile {
@@ -33,8 +35,9 @@ class DurableFile {
     return write(file, bytes, WriteOptions{}, error);
   }
 
-  enum class ReadStatus { Ok, Missing, Failed };
-  /// Reads the whole file; files above `maxBytes` fail rather than fill memory.
+  using ReadStatus = FileReadStatus;
+  /// Reads the whole file; only a regular file, and files above `maxBytes`
+  /// fail rather than fill memory.
   static ReadStatus read(const std::filesystem::path& file, std::vector<std::uint8_t>& out, std::string& error,
                          std::size_t maxBytes = kDefaultMaxBytes);
   static constexpr std::size_t kDefaultMaxBytes = 16u << 20;

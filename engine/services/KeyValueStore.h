@@ -9,11 +9,19 @@
 //   sqlite3 ~/.local/share/windhop/prefs.sqlite "select key, value, typeof(value) from prefs"
 // Writes collect in one open transaction; `flush` commits it to disk, after
 // which they survive a crash or power loss. Closing the store flushes.
-// Failures are logged and never thrown; a file that cannot be opened is
-// replaced by an in-memory store so the game runs on.
+// Failures are logged (a failure that repeats, once a minute at most) and
+// never thrown. A file that is not a sound database (bad header, a page that
+// fails SQLite's integrity check) is moved aside as
+// "prefs.sqlite.damaged-<UTC time>" and a fresh store is made; a file that
+// cannot be reached at all is replaced by an in-memory store so the game
+// runs on. Either way `beganEmpty` tells the game to take what it can from
+// its other store.
 #include <cstdint>
 #include <filesystem>
+
+#include "engine/core/Log.h"
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +37,10 @@ class KeyValueStore {
 
   bool hasKey(std::string_view key);
   std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0);
+  /// The key's integer; nothing when absent, and nothing (with a warning) when
+  /// it holds another type or a number outside 32 bits.
+  std::optional<std::int32_t> findInt(std::string_view key);
+  /// A value of another type, or one outside the float range, gives the default (with a warning).
   float getFloat(std::string_view key, float defaultValue = 0.0f);
   std::string getString(std::string_view key, std::string_view defaultValue = {});
   void setInt(std::string_view key, std::int32_t value);
@@ -42,6 +54,9 @@ class KeyValueStore {
   const std::filesystem::path& file() const { return file_; }
   /// False when the file could not be opened and the store lives in memory.
   bool persistent() const { return persistent_; }
+  /// The store held no table when it was opened (a new file, one made afresh
+  /// after damage, or the in-memory fallback) and has not been cleared since.
+  bool beganEmpty() const;
 
   /// File name of the shared store inside the data directory.
   static constexpr const char* kFileName = "prefs.sqlite";
@@ -57,6 +72,7 @@ class KeyValueStore {
   std::filesystem::path file_;
   bool persistent_ = false;
   std::unique_ptr<Impl> impl_;
+  RepeatLimiter failures_;
 };
 
 }  // namespace wh

@@ -10,6 +10,7 @@ class NoCloudSaveService final : public CloudSaveService {
   void fetchSavedGames(FetchAnswer) override {}
   void loadSavedGame(const std::string&, LoadAnswer) override {}
   void saveGame(const std::string&, std::vector<std::uint8_t>, SaveAnswer) override {}
+  void mergeGame(const std::string&, Merge, SaveAnswer) override {}
 };
 
 }  // namespace wh

@@ -1,12 +1,16 @@
 #include "engine/ui/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wh {
 
 using Json = nlohmann::json;
 
 namespace {
+
+// A number that a float holds: 1e39 would become infinity in every key and time it touched.
+bool isFloat(const Json& j) { return j.is_number() && std::isfinite(static_cast<float>(j.get<double>())); }
 
 const char* propertyName(AnimProperty p) {
   switch (p) {
@@ -19,13 +23,13 @@ const char* propertyName(AnimProperty p) {
 }
 
 std::string readVec3(const Json& j, Vec3& out) {
-  if (j.is_number()) {
+  if (isFloat(j)) {
     out = Vec3{j.get<float>(), 0, 0};
     return {};
   }
   if (!j.is_array() || j.size() != 3) return "expected [x, y, z]";
   for (int i = 0; i < 3; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) return "expected [x, y, z]";
+    if (!isFloat(j[static_cast<std::size_t>(i)])) return "expected [x, y, z]";
     out[i] = j[static_cast<std::size_t>(i)].get<float>();
   }
   return {};
@@ -44,7 +48,7 @@ std::string readConditions(const Json& j, std::vector<std::pair<std::string, boo
 std::string readClip(const Json& j, AnimationClip& clip) {
   if (!j.is_object()) return "expected an object";
   if (j.contains("length")) {
-    if (!j["length"].is_number() || j["length"].get<float>() < 0) return "length: expected a number >= 0";
+    if (!isFloat(j["length"]) || j["length"].get<float>() < 0) return "length: expected a number >= 0";
     clip.length = j["length"].get<float>();
   }
   if (j.contains("loop")) {
@@ -72,7 +76,7 @@ std::string readClip(const Json& j, AnimationClip& clip) {
       for (std::size_t k = 0; k < tj["keys"].size(); ++k) {
         const Json& kj = tj["keys"][k];
         const std::string kw = where + ".keys[" + std::to_string(k) + "]";
-        if (!kj.is_array() || kj.size() != 2 || !kj[0].is_number()) return kw + ": expected [time, value]";
+        if (!kj.is_array() || kj.size() != 2 || !isFloat(kj[0])) return kw + ": expected [time, value]";
         Vec3 v;
         if (auto err = readVec3(kj[1], v); !err.empty()) return kw + ": " + err;
         t.keys.emplace_back(kj[0].get<float>(), v);
@@ -86,7 +90,7 @@ std::string readClip(const Json& j, AnimationClip& clip) {
     for (std::size_t i = 0; i < j["events"].size(); ++i) {
       const Json& ej = j["events"][i];
       const std::string where = "events[" + std::to_string(i) + "]";
-      if (!ej.is_object() || !ej.contains("time") || !ej["time"].is_number() || !ej.contains("component") ||
+      if (!ej.is_object() || !ej.contains("time") || !isFloat(ej["time"]) || !ej.contains("component") ||
           !ej["component"].is_string() || !ej.contains("operation") || !ej["operation"].is_string())
         return where + ": expected {\"time\", \"component\", \"operation\"}";
       clip.events.push_back({ej["time"].get<float>(), ej["component"].get<std::string>(),
@@ -134,7 +138,7 @@ std::string AnimatorController::fromJson(AnimatorController& out, const Json& j)
     if (s.name == "Any") return where + ": \"Any\" is reserved for transitions from every state";
     if (c.find(s.name)) return where + ": state \"" + s.name + "\" appears twice";
     if (sj.contains("speed")) {
-      if (!sj["speed"].is_number()) return where + ".speed: expected a number";
+      if (!isFloat(sj["speed"])) return where + ".speed: expected a number";
       s.speed = sj["speed"].get<float>();
     }
     if (sj.contains("clip"))
@@ -165,7 +169,7 @@ std::string AnimatorController::fromJson(AnimatorController& out, const Json& j)
         if (!declared) return where + ".conditions: no parameter \"" + name + "\"";
       }
       if (tj.contains("exitTime")) {
-        if (!tj["exitTime"].is_number()) return where + ".exitTime: expected a number";
+        if (!isFloat(tj["exitTime"])) return where + ".exitTime: expected a number";
         t.hasExitTime = true;
         t.exitTime = tj["exitTime"].get<float>();
       }

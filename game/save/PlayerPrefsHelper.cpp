@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/save/iCloudGameSaving.h"
 
@@ -26,7 +27,25 @@ std::string PlayerPrefsHelper::GetPlaneUnlockString(int id) { return fmt::format
 bool PlayerPrefsHelper::IsPlaneUnlocked(int id) { return iCloudGameSaving::ContainsKey(GetPlaneUnlockString(id)); }
 void PlayerPrefsHelper::SavePlaneUnlock(int id) { saveToBothStores(GetPlaneUnlockString(id), 1); }
 
-std::int32_t PlayerPrefsHelper::GetGold() { return prefs().getInt(_goldTag, 0); }
+std::int32_t PlayerPrefsHelper::GetGold() {
+  KeyValueStore& kv = prefs();
+  if (auto gold = kv.findInt(_goldTag)) return *gold;
+  // No usable gold where gold is read. When the store lost it (made afresh,
+  // held in memory, or holding a value that is no number), the save record
+  // holds the same total: take it back rather than let the next change write
+  // 0 plus the change over the good record. A store cleared on purpose (the
+  // log-out) keeps its 0.
+  if (kv.beganEmpty() || kv.hasKey(_goldTag)) {
+    if (auto saved = iCloudGameSaving::FindInt(_goldTag)) {
+      Log::warning(fmt::format("key-value store {}: gold {} restored from {}", kv.file().string(), *saved,
+                               SaveRecordFile::kFileName));
+      kv.setInt(_goldTag, *saved);
+      kv.flush();
+      return *saved;
+    }
+  }
+  return 0;
+}
 void PlayerPrefsHelper::SaveGold(std::int32_t amount) { saveToBothStores(_goldTag, amount); }
 void PlayerPrefsHelper::RestoreData() { SaveGold(iCloudGameSaving::GetInt(_goldTag, GetGold())); }
 

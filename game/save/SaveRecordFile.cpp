@@ -106,7 +106,7 @@ bool SaveRecordFile::save(const DataTable& table) {
   options.beforeRename = beforeRename;
   std::string error;
   if (!DurableFile::write(file(), bytes, options, error)) {
-    Log::error(fmt::format("{}: progress not saved: {}", file().string(), error));
+    failures_.write(LogLevel::Error, "save", fmt::format("{}: progress not saved: {}", file().string(), error));
     return false;
   }
   fileIsGood_ = true;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "game/save/DataInfo.h"
 
 namespace wh {
@@ -38,6 +39,7 @@ class SaveRecordFile {
   std::filesystem::path directory_;
   /// The present file was read or written by us without fault, so it may become the backup.
   bool fileIsGood_ = false;
+  RepeatLimiter failures_;
 };
 
 }  // namespace wh

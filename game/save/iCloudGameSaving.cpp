@@ -7,6 +7,7 @@
 #include "engine/services/CloudSavePump.h"
 #include "engine/services/DataDirectory.h"
 #include "engine/services/FileTime.h"
+#include "engine/services/KeyValueStore.h"
 #include "game/save/SaveRecordCodec.h"
 
 namespace wh {
@@ -35,6 +36,13 @@ iCloudGameSaving& iCloudGameSaving::instance() {
   if (!p) {
     p.reset(new iCloudGameSaving(SaveRecordFile(DataDirectory::path())));
     p->localdata = p->file_.load();
+    // A device with no progress of its own has no history to set against the
+    // cloud's: until its first cloud answer, whatever it records loses to the
+    // cloud copy (see `SaveDataLoaded`), in this run and the next ones.
+    if (p->localdata.empty()) {
+      KeyValueStore::shared().setInt(kFirstMergePendingKey, 1);
+      KeyValueStore::shared().flush();
+    }
     LoadData();
   }
   return *p;
@@ -86,9 +94,13 @@ void iCloudGameSaving::SetData(std::string_view key, std::vector<std::uint8_t> v
 }
 
 std::int32_t iCloudGameSaving::GetInt(std::string_view key, std::int32_t defaultValue) {
+  return FindInt(key).value_or(defaultValue);
+}
+
+std::optional<std::int32_t> iCloudGameSaving::FindInt(std::string_view key) {
   const DataInfo* info = instance().find(key);
-  if (!info || info->DataType != DataType::Int) return defaultValue;
-  return SaveRecordCodec::readInt(info->value).value_or(defaultValue);
+  if (!info || info->DataType != DataType::Int) return std::nullopt;
+  return SaveRecordCodec::readInt(info->value);
 }
 
 float iCloudGameSaving::GetFloat(std::string_view key, float defaultValue) {
@@ -152,7 +164,21 @@ bool iCloudGameSaving::SaveData() {
 }
 
 void iCloudGameSaving::upload(const DataTable& table) {
-  service().saveGame(kSavedGameName, SaveRecordCodec::encode(table), guarded(&iCloudGameSaving::HandleActionGameSaved));
+  // Merged with what the cloud holds at the moment of writing, which another
+  // device may have changed since this one last read it.
+  auto merge = [table](const std::vector<std::uint8_t>* present, std::string& unreadable) {
+    DataTable merged;
+    if (present) {
+      SaveRecordCodec::Error error;
+      if (auto cloud = SaveRecordCodec::decode(*present, &error))
+        merged = std::move(*cloud);
+      else
+        unreadable = fmt::format("{} at byte {}", error.message, error.offset);
+    }
+    MergeDictionary(table, merged);
+    return SaveRecordCodec::encode(merged);
+  };
+  service().mergeGame(kSavedGameName, std::move(merge), guarded(&iCloudGameSaving::HandleActionGameSaved));
 }
 
 void iCloudGameSaving::LoadData() {
@@ -165,18 +191,21 @@ void iCloudGameSaving::LoadData() {
 void iCloudGameSaving::ClearSaveData() {
   iCloudGameSaving& self = instance();
   self.remoteData.clear();
-  self.upload(self.remoteData);
+  service().saveGame(kSavedGameName, SaveRecordCodec::encode(self.remoteData),
+                     self.guarded(&iCloudGameSaving::HandleActionGameSaved));
 }
 
 void iCloudGameSaving::OnCloudDataReceivedAction(const CloudFetchResult& result) {
   requestInFlight_ = false;
   if (!result.succeeded) {
     // Not "no cloud copy": the copy may be there and newer. Fetch again with the next save.
-    Log::warning(
+    failures_.write(
+        LogLevel::Warning, "fetch",
         fmt::format("cloud saved games could not be listed ({}); trying again with the next save", result.error));
     return;
   }
   if (result.games.empty()) {
+    firstMergeDone();
     OnFaildLoadedData();
     dataLoaded = true;
     return;
@@ -188,15 +217,24 @@ void iCloudGameSaving::OnCloudDataReceivedAction(const CloudFetchResult& result)
       return;
     }
   }
+  firstMergeDone();
   dataLoaded = true;
   OnFaildLoadedData();
+}
+
+void iCloudGameSaving::firstMergeDone() {
+  KeyValueStore& kv = KeyValueStore::shared();
+  if (!kv.hasKey(kFirstMergePendingKey)) return;
+  kv.deleteKey(kFirstMergePendingKey);
+  kv.flush();
 }
 
 void iCloudGameSaving::SaveDataLoaded(const CloudLoadResult& loaded) {
   requestInFlight_ = false;
   if (!loaded.succeeded) {
-    Log::warning(fmt::format("cloud saved game \"{}\" could not be loaded ({}); trying again with the next save",
-                             kSavedGameName, loaded.error));
+    failures_.write(LogLevel::Warning, "load",
+                    fmt::format("cloud saved game \"{}\" could not be loaded ({}); trying again with the next save",
+                                kSavedGameName, loaded.error));
     return;
   }
   SaveRecordCodec::Error error;
@@ -211,9 +249,19 @@ void iCloudGameSaving::SaveDataLoaded(const CloudLoadResult& loaded) {
   if (loadAndSave && dataLoaded) {
     loadAndSave = false;
     SaveData();
+  } else if (KeyValueStore::shared().hasKey(kFirstMergePendingKey)) {
+    // A fresh install's records are younger than the cloud's but hold less:
+    // 20 gold earned before this answer must not replace a total of 200.
+    for (const auto& [key, record] : remoteData) {
+      auto [it, added] = localdata.try_emplace(key, record);
+      if (!added && it->second == record) continue;
+      it->second = record;
+      lastMergedKeys.push_back(key);
+    }
   } else {
     lastMergedKeys = MergeDictionary(remoteData, localdata);
   }
+  firstMergeDone();
   dataLoaded = true;
   OnLoadedDataCompleted();
 }
@@ -223,8 +271,12 @@ void iCloudGameSaving::HandleActionGameSaved(const CloudSaveResult& result) {
   if (result.succeeded) {
     Log::info("================== Saved Succeeded ======================");
   } else {
-    Log::warning("================ Saved Not Succeeded ====================");
-    if (!result.error.empty()) Log::warning(fmt::format("cloud saved game \"{}\": {}", kSavedGameName, result.error));
+    // An upload that keeps failing (a share gone after the first answer)
+    // fails at every save: once a minute is news enough.
+    failures_.write(LogLevel::Warning, "upload banner", "================ Saved Not Succeeded ====================");
+    if (!result.error.empty())
+      failures_.write(LogLevel::Warning, "upload",
+                      fmt::format("cloud saved game \"{}\": {}", kSavedGameName, result.error));
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/services/CloudSaveService.h"
 #include "game/save/DataInfo.h"
 #include "game/save/SaveRecordFile.h"
@@ -26,6 +27,9 @@ namespace wh {
 class iCloudGameSaving {
  public:
   static constexpr const char* kSavedGameName = "GameSaveData";
+  /// Key-value store key, int 1: this device started with no progress and has
+  /// not had a cloud answer yet, so the cloud's records win over its own.
+  static constexpr const char* kFirstMergePendingKey = "cloudFirstMergePending";
 
   DataTable localdata;       ///< the device copy
   DataTable remoteData;      ///< the last cloud copy, as loaded, then as merged for upload
@@ -55,6 +59,8 @@ class iCloudGameSaving {
   static void SetObject(std::string_view key, std::vector<std::uint8_t> bytes);
   static void SetData(std::string_view key, std::vector<std::uint8_t> value, DataType type);
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+  /// The Int record's value; nothing when absent, of another type or too short.
+  static std::optional<std::int32_t> FindInt(std::string_view key);
   static float GetFloat(std::string_view key, float defaultValue);
   static std::string GetString(std::string_view key, std::string_view defaultValue);
   static std::optional<std::vector<std::uint8_t>> GetObject(std::string_view key);
@@ -82,12 +88,14 @@ class iCloudGameSaving {
   explicit iCloudGameSaving(SaveRecordFile file);
   const DataInfo* find(std::string_view key) const;
   void upload(const DataTable& table);
+  void firstMergeDone();
   template <typename Answer>
   auto guarded(void (iCloudGameSaving::*handler)(const Answer&));
 
   SaveRecordFile file_;
   bool requestInFlight_ = false;  ///< a fetch or a load has been sent and not answered
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  RepeatLimiter failures_;
 };
 
 }  // namespace wh

@@ -1,6 +1,7 @@
 // libFuzzer target for the save record decoder: no input may crash it, read
 // out of bounds or allocate without bound, and whatever it accepts must
-// encode back to the very same bytes (the format has one spelling per table).
+// encode back to the very same bytes (the format has one spelling per table)
+// and decode again to the very same records.
 // Each input is tried as it is and, so that the fuzzer gets past the
 // checksum to the record checks, once more with a valid checksum appended.
 #include <cstdint>
@@ -23,6 +24,8 @@ void check(std::span<const std::uint8_t> bytes) {
   }
   const auto again = wh::SaveRecordCodec::encode(*table);
   if (again.size() != size || std::memcmp(again.data(), data, size) != 0) std::abort();
+  const auto roundTrip = wh::SaveRecordCodec::decode(again);
+  if (!roundTrip || *roundTrip != *table) std::abort();
   for (const auto& [key, info] : *table) {
     (void)wh::SaveRecordCodec::readInt(info.value);
     (void)wh::SaveRecordCodec::readFloat(info.value);

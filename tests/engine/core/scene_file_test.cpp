@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -64,7 +66,7 @@ TEST(SceneFile, LoadsNodesComponentsReferencesActionsAndIncludes) {
 
 struct BadScene {
   const char* what;
-  const char* text;
+  std::string text;
   std::vector<std::string> mustContain;
 };
 
@@ -86,7 +88,33 @@ TEST(SceneFile, FaultsFailWithOneMessageAndKeepTheCurrentScene) {
       {"bad action", R"({"nodes":[{"name":"A","components":[{"type":"Probe","onClick":[{"component":"Probe","operation":"Fly"}]}]}]})",
        {"/onClick", "Probe has no operation \"Fly\""}},
       {"unknown node key", R"({"nodes":[{"name":"A","positon":[0,0,0]}]})", {"/nodes/0/positon", "unknown node key"}},
+      // Numbers that do not fit: refused where they stand, never wrapped, cut or made infinite.
+      {"double overflow", "{\"nodes\":[{\"name\":\"A\",\n \"position\":[0,1e309,0]}]}",
+       {"bad.json:2:", "malformed JSON", "number overflow", "1e309"}},
+      {"float overflow", R"({"nodes":[{"name":"A","components":[{"type":"Probe","mass":1e39}]}]})",
+       {"/nodes/0/components/0/mass", "1e+39 is too large for a float"}},
+      {"vector overflow", R"({"nodes":[{"name":"A","scale":[1,-1e39,1]}]})", {"/nodes/0/scale", "too large"}},
+      {"layer past 32 bits", R"({"nodes":[{"name":"A","layer":4294967296}]})",
+       {"/nodes/0/layer", "layer must be a whole number 0..31"}},
+      {"int past 32 bits", R"({"nodes":[{"name":"A","components":[{"type":"Probe","count":4294967296}]}]})",
+       {"/nodes/0/components/0/count", "4294967296 is outside -2147483648..2147483647"}},
+      {"huge unsigned int", R"({"nodes":[{"name":"A","components":[{"type":"Probe","count":18446744073709551615}]}]})",
+       {"/count", "is outside"}},
+      {"enum number without a name", R"({"nodes":[{"name":"A","components":[{"type":"Probe","mode":99}]}]})",
+       {"/nodes/0/components/0/mode", "99 is not the number of a value"}},
+      {"deep nesting", R"({"nodes":[{"name":"A","components":[{"type":"Probe","label":)" + std::string(20000, '[') +
+                           std::string(20000, ']') + "}]}]}",
+       {"bad.json:1:", "nested deeper than 256 levels"}},
+      // Only regular files are read: a device would fill memory, a FIFO wait for a writer.
+      {"include of a device", R"({"nodes":[{"name":"A","include":"/dev/zero"}]})",
+       {"/nodes/0/include", "/dev/zero is not a regular file"}},
+      {"include of a FIFO", R"({"nodes":[{"name":"A","include":"fifo.json"}]})",
+       {"/nodes/0/include", "fifo.json is not a regular file"}},
   };
+  const auto fifo = std::filesystem::temp_directory_path() / "windhop_scene_tests" / "fifo.json";
+  std::filesystem::create_directories(fifo.parent_path());
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   Engine engine;
   ASSERT_EQ(engine.scenes().loadSceneFile(kData + "good.json", "Good"), "");
   for (const auto& c : cases) {
@@ -101,6 +129,28 @@ TEST(SceneFile, FaultsFailWithOneMessageAndKeepTheCurrentScene) {
     EXPECT_EQ(engine.activeScene().name(), "Good");
     EXPECT_NE(engine.find("World"), nullptr);
   }
+}
+
+// A 1 MB value in a bad place is named, not printed whole; a file over the
+// size cap is refused unread.
+TEST(SceneFile, ErrorsQuoteAtMostAFewHundredBytesAndBigFilesAreRefused) {
+  const std::string huge(1'000'000, 'x');
+  const std::string cases[] = {
+      R"({"nodes":[{"name":"A","components":[{"type":"Probe","count":")" + huge + R"("}]}]})",
+      R"({"nodes":[{"name":"A",")" + huge + R"(":1}]})",
+      R"({"nodes":[{"name":"A","components":[{"type":")" + huge + R"("}]}]})",
+      R"({"nodes":[{"name":"A","components":[{"type":"Probe","mode":")" + huge + R"("}]}]})",
+      R"({"nodes":[{"name":"A","components":[{"type":"Probe","target":")" + huge + R"("}]}]})",
+  };
+  for (const auto& text : cases) {
+    const auto r = SceneFile::load(writeTemp("long.json", text), nullptr);
+    EXPECT_FALSE(r.ok());
+    EXPECT_LT(r.error.size(), 1000u) << r.error.substr(0, 300);
+    EXPECT_NE(r.error.find("bytes)"), std::string::npos) << r.error.substr(0, 300);
+  }
+  std::string big = R"({"nodes":[{"name":"A","//":")" + std::string(SceneFile::kMaxFileBytes, ' ') + R"("}]})";
+  const auto r = SceneFile::load(writeTemp("big.json", big), nullptr);
+  EXPECT_NE(r.error.find("bytes, more than the 16777216 allowed"), std::string::npos) << r.error;
 }
 
 TEST(SceneManager, BackgroundLoadHoldsActivationUntilAllowed) {

@@ -96,6 +96,9 @@ TEST(Animator, BadControllersAreRejectedWithThePlace) {
       {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "colour", "keys": [[0, 1]]}]}}]})",
        "states[0].clip.tracks[0].property: unknown \"colour\""},
       {R"({"states": [{"name": "A"}], "defaultState": "Z"})", "defaultState: no state \"Z\""},
+      // Numbers a float cannot hold are refused, not made infinite.
+      {R"({"states": [{"name": "A", "speed": 1e39}]})", "states[0].speed: expected a number"},
+      {R"({"states": [{"name": "A", "clip": {"length": 1e39}}]})", "length: expected a number >= 0"},
   };
   for (auto& [json, fragment] : cases) {
     AnimatorController c;

@@ -1,4 +1,7 @@
+#include <sqlite3.h>
+
 #include <climits>
+#include <functional>
 
 #include "game/SaveTestSupport.h"
 #include "engine/core/Engine.h"
@@ -157,6 +160,91 @@ TEST_F(GameTest, AfterTheKeyValueStoreIsClearedUnlocksRemainAndGoldWaitsForARest
   EXPECT_EQ(gold_->Amount(), 700);
   EXPECT_EQ(PlayerPrefsHelper::GetGold(), 700);
   EXPECT_EQ(shown(), "700");
+}
+
+// Runs one SQL statement on a store file from outside the game.
+void runSql(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+struct DamagedStore {
+  const char* what;
+  std::function<void(const std::filesystem::path& kv)> damage;
+  std::size_t errors;  ///< error lines at the launch after the damage
+  bool setAside;       ///< the damaged file is kept as prefs.sqlite.damaged-…
+};
+
+// Whatever happened to the key-value store, the gold comes back from the save
+// file, which holds the same total, and the next change builds on it instead
+// of writing 0 plus the change over the good record.
+TEST_F(GameTest, GoldSurvivesADamagedEmptyOrUnreadableKeyValueStore) {
+  const DamagedStore cases[] = {
+      {"garbage header",
+       [](const auto& kv) { writeBytes(kv, std::vector<std::uint8_t>(8192, 'x')); }, 1, true},
+      {"a damaged page",
+       [](const auto& kv) {
+         runSql(kv, "CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                    "WHERE i < 400) INSERT INTO filler SELECT randomblob(200) FROM n;");
+         std::vector<std::uint8_t> bytes = readBytes(kv);
+         ASSERT_GT(bytes.size(), 5u * 4096);
+         std::fill(bytes.begin() + 3 * 4096, bytes.begin() + 4 * 4096, 0xA5);
+         writeBytes(kv, bytes);
+       },
+       1, true},
+      {"an empty file", [](const auto& kv) { writeBytes(kv, {}); }, 0, false},
+      {"gold stored as text", [](const auto& kv) { runSql(kv, "UPDATE prefs SET value = 'lots' WHERE key = 'gold'"); },
+       0, false},
+      {"gold past 32 bits",
+       [](const auto& kv) { runSql(kv, "UPDATE prefs SET value = 9000000000 WHERE key = 'gold'"); }, 0, false},
+      {"no file can be made: the store lives in memory",
+       [](const auto& kv) {
+         std::filesystem::remove(kv);
+         std::filesystem::create_directories(kv);
+       },
+       1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    startRun(c.what);
+    launch();
+    gold_->Add(300);
+    progress_->UnlockPlane(1);
+    quit();
+    const auto kv = dataDir_ / KeyValueStore::kFileName;
+    c.damage(kv);
+    const auto damaged = std::filesystem::is_regular_file(kv) ? readBytes(kv) : std::vector<std::uint8_t>{};
+
+    relaunch();
+    QuietLog log;
+    launch();
+    EXPECT_EQ(gold_->Amount(), 300);
+    EXPECT_EQ(label_->text, "300");
+    EXPECT_TRUE(progress_->IsPlaneUnlocked(1));
+    EXPECT_EQ(log.errors(), c.errors);
+    if (c.errors > 0) {
+      EXPECT_TRUE(log.capture.contains(kv.string()));
+    }
+    const auto aside = filesStartingWith(dataDir_, "prefs.sqlite.damaged-");
+    EXPECT_EQ(aside.size(), c.setAside ? 1u : 0u);
+    if (c.setAside && aside.size() == 1) {
+      EXPECT_EQ(readBytes(dataDir_ / aside[0]), damaged);
+    }
+
+    gold_->Add(5);
+    quit();
+    const auto saved = SaveRecordCodec::decode(readBytes(saveFile())).value_or(DataTable{});
+    ASSERT_TRUE(saved.contains("gold"));
+    EXPECT_EQ(SaveRecordCodec::readInt(saved.at("gold").value), 305);
+    relaunch();
+    launch();
+    EXPECT_EQ(gold_->Amount(), 305);
+    // A damaged store is dealt with once, not at every start.
+    EXPECT_EQ(filesStartingWith(dataDir_, "prefs.sqlite.damaged-").size(), c.setAside ? 1u : 0u);
+    quit();
+  }
 }
 
 TEST_F(GameTest, AStarRecordWithAnyValueCounts) {

@@ -1,3 +1,5 @@
+#include <sys/wait.h>
+
 #include "game/SaveTestSupport.h"
 #include "game/save/SaveRecordCodec.h"
 #include "game/save/SaveRecordFile.h"
@@ -189,7 +191,9 @@ TEST_F(CloudSyncTest, AFailedFetchIsNotAMissingCopy) {
   pump();
   DataTable after = readCloud();
   EXPECT_EQ(after.size(), 4u);
-  EXPECT_EQ(SaveRecordCodec::readInt(after.at("gold").value), 10);  // the device's gold is newer
+  // The device had no progress of its own when it started: its younger gold
+  // loses to the cloud's total at its first answer.
+  EXPECT_EQ(SaveRecordCodec::readInt(after.at("gold").value), 5000);
 }
 
 TEST_F(CloudSyncTest, UnreadableCloudDataIsReplacedByTheDeviceTable) {
@@ -205,6 +209,108 @@ TEST_F(CloudSyncTest, UnreadableCloudDataIsReplacedByTheDeviceTable) {
   iCloudGameSaving::SaveData();
   pump();
   EXPECT_EQ(readCloud(), store().localdata);
+}
+
+// The cloud copy is never overwritten unread: what could not be read is kept
+// aside, byte for byte, before the device's table takes its place.
+TEST_F(CloudSyncTest, ADamagedCloudCopyIsSetAsideBeforeANewOneIsWritten) {
+  writeDevice({{"plane_unlocked1", intRecord(1, 10)}});
+  const std::vector<std::uint8_t> damaged = {'W', 'H', 'S', 'V', 1, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9, 0xFF};
+  writeBytes(cloudFile(), damaged);
+  QuietLog log;
+  store();
+  pump();
+  iCloudGameSaving::SaveData();
+  pump();
+  EXPECT_EQ(readCloud(), store().localdata);
+  const auto aside = filesStartingWith(cloudFolder(), "GameSaveData.damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readBytes(cloudFolder() / aside[0]), damaged);
+  EXPECT_TRUE(log.capture.contains("moved aside to " + aside[0]));
+  EXPECT_EQ(saved_, std::vector<bool>{true});
+}
+
+// Two devices saving into one cloud folder at the same time, each its own
+// records: every record of both ends up in the cloud copy.
+TEST_F(CloudSyncTest, TwoProcessesSavingIntoOneCloudFolderLoseNoRecord) {
+  constexpr int kSaves = 40;
+  auto device = [&](int id) {
+    startRun("device" + std::to_string(id));
+    QuietLog quiet;
+    store();
+    pump();
+    for (int i = 0; i < kSaves; ++i) {
+      iCloudGameSaving::SetInt(fmt::format("mission{}star{}", i, id), 1);
+      iCloudGameSaving::SaveData();
+      pump();
+    }
+    endRun();
+  };
+  std::vector<pid_t> children;
+  for (int id : {1, 2}) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      device(id);
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const DataTable cloud = readCloud();
+  for (int id : {1, 2})
+    for (int i = 0; i < kSaves; ++i) EXPECT_TRUE(cloud.contains(fmt::format("mission{}star{}", i, id))) << i << id;
+  EXPECT_TRUE(filesStartingWith(cloudFolder(), "GameSaveData.damaged-").empty());
+}
+
+// A fresh install that earns 20 gold before the cloud ever answers (here: a
+// whole run without a service) must not replace the cloud's 200; after its
+// first answer the usual rule holds again.
+TEST_F(CloudSyncTest, AFreshInstallDoesNotReplaceALongerCloudHistory) {
+  writeCloud({{"gold", intRecord(200, 50)}, {"plane_unlocked2", intRecord(1, 40)}});
+  CloudSaveService::setCurrent(nullptr);
+  iCloudGameSaving::SetInt("gold", 20);
+  iCloudGameSaving::SetInt("mission1star0", 1);
+  iCloudGameSaving::SaveData();
+  relaunch();
+  useCloudFolder();
+  store();
+  pump();
+  EXPECT_EQ(iCloudGameSaving::GetInt("gold", 0), 200);
+  EXPECT_TRUE(iCloudGameSaving::ContainsKey("plane_unlocked2"));
+  EXPECT_TRUE(iCloudGameSaving::ContainsKey("mission1star0"));  // what the cloud lacks stays
+  iCloudGameSaving::SaveData();
+  pump();
+  EXPECT_EQ(SaveRecordCodec::readInt(readCloud().at("gold").value), 200);
+  EXPECT_TRUE(readCloud().contains("mission1star0"));
+
+  relaunch();
+  useCloudFolder();
+  store();
+  pump();
+  iCloudGameSaving::SetInt("gold", 230);
+  iCloudGameSaving::SaveData();
+  pump();
+  EXPECT_EQ(SaveRecordCodec::readInt(readCloud().at("gold").value), 230);
+}
+
+// A cloud folder that is not there fails every fetch the same way: said once, not at every save.
+TEST_F(CloudSyncTest, AMissingCloudFolderIsReportedOnceNotAtEverySave) {
+  std::filesystem::remove_all(cloudFolder());
+  QuietLog log;
+  store();
+  pump();
+  for (int i = 0; i < 50; ++i) {
+    iCloudGameSaving::SetInt("gold", i);
+    iCloudGameSaving::SaveData();
+    pump();
+  }
+  EXPECT_EQ(log.capture.texts(LogLevel::Warning).size(), 1u);
+  EXPECT_FALSE(store().dataLoaded);
 }
 
 TEST_F(CloudSyncTest, AFailedUploadIsReportedAndTheNextSaveTriesAgain) {

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,23 @@ class SaveRecordFileTest : public SaveTest {
     ASSERT_TRUE(f.save(older_));
     ASSERT_TRUE(f.save(newer_));
     ASSERT_EQ(readBytes(backupFile()), SaveRecordCodec::encode(older_));
+  }
+  // A process that loads, saves `table` and is killed once the new content is
+  // on disk, before it replaces the file.
+  void killedBeforeTheRename(const DataTable& table) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SaveRecordFile f(dataDir_);
+      f.load();
+      f.beforeRename = [] { ::_exit(3); };
+      f.save(table);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
   }
   const DataTable older_ = progress({"plane_unlocked1", "mission1star0", "mission1star1"}, 10);
   const DataTable newer_ = progress({"plane_unlocked1", "mission1star0", "mission1star1", "mission2star0"}, 20);
@@ -119,19 +137,7 @@ TEST_F(SaveRecordFileTest, AFileThatIsNotAFileIsSetAsideToo) {
 TEST_F(SaveRecordFileTest, AWriteInterruptedBeforeTheRenameLeavesThePreviousFile) {
   writeBackupAndFile();
   const auto before = readBytes(saveFile());
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    SaveRecordFile f(dataDir_);
-    f.load();
-    f.beforeRename = [] { ::_exit(3); };
-    f.save(progress({"everything", "lost"}, 99));
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 3);
+  killedBeforeTheRename(progress({"everything", "lost"}, 99));
 
   EXPECT_EQ(readBytes(saveFile()), before);
   QuietLog log;
@@ -140,6 +146,44 @@ TEST_F(SaveRecordFileTest, AWriteInterruptedBeforeTheRenameLeavesThePreviousFile
   EXPECT_EQ(log.errors(), 0u);
   // The crashed write's temporary file is cleared away by the load.
   EXPECT_TRUE(filesStartingWith(dataDir_, ".").empty());
+}
+
+// Killed after the backup step and before the new file is renamed in: the file
+// and its backup are two names of one file. The next saves must still leave
+// the previous content as the backup and no staging file behind.
+TEST_F(SaveRecordFileTest, AKillBetweenTheTwoRenamesStillLeavesACorrectBackup) {
+  writeBackupAndFile();
+  killedBeforeTheRename(progress({"lost"}, 99));
+  ASSERT_EQ(std::filesystem::hard_link_count(saveFile()), 2u);
+
+  const DataTable third = progress({"plane_unlocked1", "plane_unlocked2"}, 30);
+  const DataTable fourth = progress({"plane_unlocked1", "plane_unlocked2", "plane_unlocked3"}, 40);
+  QuietLog log;
+  SaveRecordFile f(dataDir_);
+  EXPECT_EQ(f.load(), newer_);
+  ASSERT_TRUE(f.save(third));
+  EXPECT_EQ(readBytes(backupFile()), SaveRecordCodec::encode(newer_));
+  EXPECT_EQ(readBytes(saveFile()), SaveRecordCodec::encode(third));
+  EXPECT_EQ(std::filesystem::hard_link_count(saveFile()), 1u);
+  EXPECT_EQ(filesStartingWith(dataDir_, "GameSaveData.sav").size(), 2u);  // the file and its backup, nothing else
+  ASSERT_TRUE(f.save(fourth));
+  EXPECT_EQ(readBytes(backupFile()), SaveRecordCodec::encode(third));
+  EXPECT_EQ(filesStartingWith(dataDir_, "GameSaveData.sav").size(), 2u);
+  EXPECT_TRUE(filesStartingWith(dataDir_, ".").empty());
+  EXPECT_EQ(log.capture.lines().size(), 0u);
+}
+
+// A FIFO in the place of the save file would stop the start-up in open() for
+// good; it is refused at once and moved aside like any unreadable file.
+TEST_F(SaveRecordFileTest, AFifoInThePlaceOfTheFileIsRefusedAtOnce) {
+  writeBackupAndFile();
+  std::filesystem::remove(saveFile());
+  ASSERT_EQ(::mkfifo(saveFile().c_str(), 0644), 0);
+  QuietLog log;
+  EXPECT_EQ(SaveRecordFile(dataDir_).load(), older_);
+  EXPECT_EQ(log.errors(), 1u);
+  EXPECT_TRUE(log.capture.contains("not a regular file"));
+  EXPECT_EQ(filesStartingWith(dataDir_, "GameSaveData.sav.damaged-").size(), 1u);
 }
 
 TEST_F(SaveRecordFileTest, AFailedWriteIsLoggedAndLeavesTheOldFile) {
@@ -154,6 +198,9 @@ TEST_F(SaveRecordFileTest, AFailedWriteIsLoggedAndLeavesTheOldFile) {
   EXPECT_EQ(log.errors(), 1u);
   EXPECT_TRUE(log.capture.contains("progress not saved"));
   EXPECT_EQ(readBytes(saveFile()), before);
+  // A full disk fails every save in the same way: said once, not at every save.
+  for (int i = 0; i < 50; ++i) EXPECT_FALSE(f.save(progress({"x"}, 2 + i)));
+  EXPECT_EQ(log.errors(), 1u);
 }
 
 }  // namespace

@@ -1,3 +1,9 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <optional>
 
 #include "game/SaveTestSupport.h"
@@ -68,6 +74,48 @@ TEST_F(FolderCloudTest, AMissingFolderFailsAndIsNotCreated) {
   EXPECT_FALSE(save(cloud, "GameSaveData", {1}).succeeded);
   EXPECT_FALSE(std::filesystem::exists(root_ / "unmounted"));
   EXPECT_FALSE(load(cloud, "GameSaveData").succeeded);
+}
+
+// A FIFO under the saved game's name would hold a read in open() for good.
+TEST_F(FolderCloudTest, AFifoInThePlaceOfTheSavedGameIsRefusedAtOnce) {
+  FolderCloudSaveService cloud(cloudFolder());
+  ASSERT_EQ(::mkfifo((cloudFolder() / "GameSaveData").c_str(), 0644), 0);
+  EXPECT_TRUE(fetch(cloud).games.empty());
+  auto loaded = load(cloud, "GameSaveData");
+  EXPECT_FALSE(loaded.succeeded);
+  EXPECT_NE(loaded.error.find("not a regular file"), std::string::npos) << loaded.error;
+}
+
+// While another process holds the folder's lock for longer than the wait (a
+// device stuck on a slow share), an upload gives up with a clear error and
+// leaves the cloud file untouched; the lock goes with the process that held
+// it, so the next upload goes ahead.
+TEST_F(FolderCloudTest, AnUploadGivesUpAfterItsTimeOutWhileAnotherHoldsTheFolderLock) {
+  FolderCloudSaveService cloud(cloudFolder(), 200);
+  ASSERT_TRUE(save(cloud, "GameSaveData", {1}).succeeded);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    int fd = ::open((cloudFolder() / ".lock.GameSaveData").c_str(), O_RDWR);
+    ::flock(fd, LOCK_EX);
+    (void)!::write(ready[1], "x", 1);
+    ::usleep(600'000);
+    ::_exit(0);  // the lock goes with the process
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  auto late = save(cloud, "GameSaveData", {2});
+  EXPECT_FALSE(late.succeeded);
+  EXPECT_NE(late.error.find("stayed locked by another upload for 200 ms"), std::string::npos) << late.error;
+  EXPECT_EQ(readBytes(cloudFolder() / "GameSaveData"), std::vector<std::uint8_t>{1});
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  EXPECT_TRUE(save(cloud, "GameSaveData", {3}).succeeded);
+  EXPECT_EQ(readBytes(cloudFolder() / "GameSaveData"), std::vector<std::uint8_t>{3});
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 TEST_F(FolderCloudTest, NamesOutsideTheFolderAreRefused) {

@@ -11,6 +11,7 @@ namespace {
 using KeyValueStoreTest = SaveTest;
 
 TEST_F(KeyValueStoreTest, EachKeyKeepsTheTypeItWasWrittenWith) {
+  QuietLog log;  // the reads of another type below are reported
   KeyValueStore kv(dataDir_ / "kv.sqlite");
   kv.setInt("gold", 1234);
   kv.setFloat("Sound", 0.75f);
@@ -114,6 +115,35 @@ TEST_F(KeyValueStoreTest, TheFileIsAPlainSqliteDatabase) {
   sqlite3_finalize(s);
   sqlite3_close(db);
   EXPECT_EQ(rows, (std::vector<std::string>{"Music=0.5:real", "freeCoinsDate=1:text", "gold=77:integer"}));
+}
+
+// Values only another program could have written: never wrapped, cut or
+// converted, but reported and read as absent.
+TEST_F(KeyValueStoreTest, NumbersOfTheWrongTypeOrRangeAreReportedAndReadAsAbsent) {
+  const auto file = dataDir_ / "kv.sqlite";
+  { KeyValueStore kv(file); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES ('gold', 9000000000), ('victories', 'many'),"
+                         " ('Sound', 1e300), ('Music', 'loud'), ('executionCount', -2147483648)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  QuietLog log;
+  KeyValueStore kv(file);
+  EXPECT_EQ(kv.findInt("gold"), std::nullopt);
+  EXPECT_EQ(kv.getInt("gold", -1), -1);
+  EXPECT_EQ(kv.findInt("victories"), std::nullopt);
+  EXPECT_EQ(kv.getFloat("Sound", 0.25f), 0.25f);
+  EXPECT_EQ(kv.getFloat("Music", 0.5f), 0.5f);
+  EXPECT_EQ(kv.findInt("executionCount"), INT32_MIN);
+  EXPECT_EQ(kv.findInt("absent"), std::nullopt);
+  const auto warnings = log.capture.texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 4u);  // gold read twice: said once
+  for (const char* key : {"\"gold\" = 9000000000", "\"victories\"", "\"Sound\" = 1e+300", "\"Music\""})
+    EXPECT_TRUE(log.capture.contains(key)) << key;
+  EXPECT_TRUE(log.capture.contains(file.string()));
 }
 
 TEST_F(KeyValueStoreTest, AStoreThatCannotBeOpenedRunsInMemoryAndSaysSo) {
