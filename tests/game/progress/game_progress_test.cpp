@@ -221,7 +221,7 @@ TEST_F(GameTest, GoldSurvivesADamagedEmptyOrUnreadableKeyValueStore) {
     QuietLog log;
     launch();
     EXPECT_EQ(gold_->Amount(), 300);
-    EXPECT_EQ(label_->text, "300");
+    EXPECT_EQ(shown(), "300");
     EXPECT_TRUE(progress_->IsPlaneUnlocked(1));
     EXPECT_EQ(log.errors(), c.errors);
     if (c.errors > 0) {
