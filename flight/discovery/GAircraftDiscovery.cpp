@@ -127,6 +127,7 @@ void GAircraft::discoverFirst(Node& child, int /*depth*/) {
       surfaces[static_cast<std::size_t>(surfaces_count++)] = s;
       s->lastPosition = child.position();
       measure(*s, child);
+      s->liftCurve.resolve(s->cachedXScale, s->cachedZScale);
       s->lineRenderer = initializeLineRenderersHold ? lineRendererFor(child) : nullptr;
     }
     log(n + " has GSurface");
@@ -331,6 +332,8 @@ void GAircraft::readLabeledSurfaceTags(LabeledSurfaceDesc& s, const std::string&
   s.propWashFactor = ReplaceFloatIgnoreCase(n, "propWashFactor", s.propWashFactor);
   s.coefficientExponent = ReplaceFloatIgnoreCase(n, "exponent", s.coefficientExponent);
   s.coefficientExponent = ReplaceFloatIgnoreCase(n, "coefficientExponent", s.coefficientExponent);
+  s.liftCurve.readTags(n);
+  s.liftCurve.resolve(s.cachedXScale, s.cachedZScale);
 }
 
 void GAircraft::readLabeledPivotTags(LabeledSurfacePivotDesc& p, const std::string& n) {

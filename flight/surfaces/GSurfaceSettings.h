@@ -10,6 +10,7 @@
 // Lengths in metres, areas in square metres, positions in world units.
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "flight/surfaces/GLiftCurve.h"
 
 #include <string>
 
@@ -127,6 +128,8 @@ struct GSurfaceSettings {
   float propWashFactor = 1.0f;           ///< share of the propeller wash this element feels
   float coefficientExponent = 2.0f;      ///< exponent of speed in all forces of this element
   bool surfaceDebug = false;             ///< per-step debug line for this element
+
+  GLiftCurve liftCurve;  ///< the opt-in lift-curve behaviour (flight/surfaces/GLiftCurve.h); off by default
 };
 
 }  // namespace wh
