@@ -4,7 +4,6 @@
 // real lift-and-drag stage of an aircraft.
 #include "flight/surfaces/panel_rig.h"
 
-#include "common/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -159,16 +158,7 @@ TEST(LiftCurve, StageAllocatesNothingWithLiftCurvePanels) {
   p.rig.body->setVelocity(Vec3(0, -3, 50));
   p.rig.body->setAngularVelocity(Vec3(0.5f, 0, 0));
   p.engine.stepFixed(3);
-  std::size_t allocations = 0;
-  for (int i = 0; i < 50; ++i) {
-    {
-      testing::ScopedAllocationCounter counter;
-      p.aircraft().ProcessLiftnDrag();
-      allocations += counter.count();
-    }
-    p.engine.stepFixed(1);
-  }
-  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(stageAllocations(p, 50), 0u);
 }
 
 }  // namespace

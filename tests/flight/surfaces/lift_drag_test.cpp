@@ -6,7 +6,6 @@
 // method: lastPosition = P − u·Δt, then one call of the stage.
 #include "flight/surfaces/panel_rig.h"
 
-#include "common/AllocationCounter.h"
 #include "engine/core/Input.h"
 #include "engine/render/LineRenderer.h"
 #include "flight/drives/LabeledSurfaceDriveDesc.h"
@@ -481,16 +480,7 @@ TEST(LiftDrag, StageAllocatesNothingInTheSteadyState) {
   p.rig.body->setVelocity(Vec3(0, -3, 50));
   p.aircraft().labeled_surfacedrives[0]->bladeWashSpeed = 20.0f;
   p.engine.stepFixed(3);
-  std::size_t allocations = 0;
-  for (int i = 0; i < 50; ++i) {
-    {
-      testing::ScopedAllocationCounter counter;
-      p.aircraft().ProcessLiftnDrag();
-      allocations += counter.count();
-    }
-    p.engine.stepFixed(1);
-  }
-  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(stageAllocations(p, 50), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // One aerodynamic element on a test aircraft, fed a chosen air velocity
 // through the filtered-position method: lastPosition = P − u·Δt, then one
 // call of the lift-and-drag stage.
+#include "common/AllocationCounter.h"
 #include "flight/aircraft_rig.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,20 @@ inline void expectVec(const Vec3& actual, const Vec3& expected, float tolerance)
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+/// Allocations made by `steps` stage calls, each followed by a fixed step.
+inline std::size_t stageAllocations(Panel& p, int steps) {
+  std::size_t allocations = 0;
+  for (int i = 0; i < steps; ++i) {
+    {
+      testing::ScopedAllocationCounter counter;
+      p.aircraft().ProcessLiftnDrag();
+      allocations += counter.count();
+    }
+    p.engine.stepFixed(1);
+  }
+  return allocations;
 }
 
 }  // namespace wh::testing_flight
