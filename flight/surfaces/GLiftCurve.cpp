@@ -64,9 +64,16 @@ void GLiftCurve::resolve(float spanX, float chordZ) {
   flapRange = usable(flapMax) && usable(flapMin) ? (flapMax - flapMin) * kDeg2Rad : 0.0f;
 }
 
+float GLiftCurve::flapShare(float flap) {
+  // Large deflections turn the flow less than thin-aerofoil theory says: full
+  // effect up to 10°, falling linearly to 40 % of it from 46° on.
+  const float over = std::fabs(flap) - 10.0f * kDeg2Rad;
+  return over <= 0.0f ? 1.0f : std::max(0.4f, 1.0f - over / (60.0f * kDeg2Rad));
+}
+
 GLiftCurve::Coefficients GLiftCurve::coefficients(float alpha, float flap) const {
   Coefficients c;
-  const float turned = tau * flap;
+  const float turned = tau * flapShare(flap) * flap;
   const float ae = alpha - alpha0 + turned;
   const float over = std::fabs(ae - 0.5f * turned) - halfBand;
   float t = over <= 0.0f ? 0.0f : over >= width ? 1.0f : over / width;

@@ -14,15 +14,16 @@
 //          kdrag · S · cd0 · |x|^e against the spanwise flow.
 // CL and CD (GLiftCurve::coefficients):
 //   attached: CL = a·αe with a = 2π·AR/(AR + 2) per radian (AR the aspect
-//             ratio), αe = α − α0 + τ·δ (α0 the zero-lift angle, δ the flap
-//             deflection, τ the flap's effectiveness from its chord share),
+//             ratio), αe = α − α0 + τ·η·δ (α0 the zero-lift angle, δ the flap
+//             deflection, τ the flap's effectiveness from its chord share,
+//             η = flapShare(δ) its fall at large deflections),
 //             CD = cd0 + CL²/(π·AR·oswald) + the flap's own profile drag;
-//   the lift breaks where |αe − τ·δ/2| passes αs − α0 (αs the stall angle):
+//   the lift breaks where |αe − τ·η·δ/2| passes αs − α0 (αs the stall angle):
 //             beyond it, over breakWidth degrees, both blend smoothly into
 //             the flat plate, CL = 1.98·sin α·cos α, CD = cd0 + 1.98·sin²α,
 //             which holds at high angles, in spins and flying backwards.
 // So a flap down raises the lift at every angle and lowers the stall angle
-// by τ·δ/2. The element's planform counts as analysed surface and, above
+// by τ·η·δ/2. The element's planform counts as analysed surface and, above
 // 5 m/s, its stalled share (0 attached .. 1 past the break) as stalled
 // surface in the aircraft's `stall`.
 //
@@ -81,6 +82,9 @@ struct GLiftCurve {
   void resolve(float spanX, float chordZ);
   /// CL, CD and the stalled share at angle of attack `alpha` and flap angle `flap` (rad).
   Coefficients coefficients(float alpha, float flap) const;
+  /// Share of the thin-aerofoil flap effect a deflection of `flap` rad keeps:
+  /// 1 up to 10°, then falling by 1/60 per degree, never below 0.4.
+  static float flapShare(float flap);
 };
 
 }  // namespace wh

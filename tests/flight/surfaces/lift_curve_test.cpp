@@ -119,9 +119,11 @@ TEST(LiftCurve, FlapsRaiseLiftAndDragAndLowerTheStallAngle) {
   const Measured flapped = at(p, 4.0f);
   EXPECT_GT(flapped.cl, clean.cl + 0.5f);
   EXPECT_GT(flapped.cd, clean.cd);
-  // Half way down the channel, half the flap.
+  // Half way down the channel, half the flap; the larger deflection keeps less of its effect.
   p.aircraft().inputFlaps_output = 0.5f;
-  EXPECT_NEAR(at(p, 4.0f).cl - clean.cl, 0.5f * (flapped.cl - clean.cl), 1e-3f);
+  const float share = GLiftCurve::flapShare(15 * kDeg2Rad) / GLiftCurve::flapShare(30 * kDeg2Rad);
+  EXPECT_NEAR(GLiftCurve::flapShare(30 * kDeg2Rad), 1.0f - 20.0f / 60.0f, 1e-5f);
+  EXPECT_NEAR(at(p, 4.0f).cl - clean.cl, 0.5f * share * (flapped.cl - clean.cl), 1e-3f);
 }
 
 TEST(LiftCurve, StalledPanelCountsInTheAircraftStall) {
