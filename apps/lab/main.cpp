@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
   envelopeCmd->add_option("--plots", envelopeOptions.plots, "draw PNG plots of every test flight here (gnuplot)");
   envelopeCmd->add_option("--csv", envelopeOptions.csv, "write every test flight here as CSV (reference flights)");
   envelopeCmd->add_option("--markdown", envelopeOptions.markdown, "write the table of every aircraft beside its counterpart here");
-  envelopeCmd->add_option("--step", envelopeOptions.fixedStep, "fixed physics step in seconds (default: the Game world's)")
+  const std::string stepHelp =
+      "fixed physics step in seconds (default " + fmt::format("{:g}", static_cast<float>(wh::lab::kGameFixedStep)) + ", the Game world's)";
+  envelopeCmd->add_option("--step", envelopeOptions.fixedStep, stepHelp)
       ->check(kStep);
 
   try {

@@ -128,6 +128,7 @@ void GAircraft::discoverFirst(Node& child, int /*depth*/) {
       surfaces[static_cast<std::size_t>(surfaces_count++)] = s;
       s->lastPosition = child.position();
       measure(*s, child);
+      s->liftCurve.resolve(s->cachedXScale, s->cachedZScale);
       s->lineRenderer = initializeLineRenderersHold ? lineRendererFor(child) : nullptr;
     }
     log(n + " has GSurface");
@@ -290,6 +291,8 @@ void GAircraft::readLabeledSurfaceTags(LabeledSurfaceDesc& s, const std::string&
   readTaggedFields<float>(s, n, *this);
 
   s.lineRenderer = initializeLineRenderersHold ? lineRendererFor(*s.node) : nullptr;
+  s.liftCurve.readTags(n);
+  s.liftCurve.resolve(s.cachedXScale, s.cachedZScale);
 }
 
 void GAircraft::readLabeledPivotTags(LabeledSurfacePivotDesc& p, const std::string& n) {

@@ -15,7 +15,9 @@
 //  - drag: the flat-plate force −n·a·|a|^(e−1)·C·A·kdrag of the face that
 //    meets the flow (one face per element: the last one in X+, X−, Y+, Y−,
 //    Z+, Z− order), lift: the sum of the twelve face/flow combinations,
-//    always along the element's up axis.
+//    always along the element's up axis;
+//  - or, for an element marked _liftcurve_, the wing-panel force law of
+//    flight/surfaces/GLiftCurve.h in place of the faces.
 // The second pass adds each element's filtered drag + lift at its position
 // while forces are active and applied; holding the keyboard key "z" suspends
 // it (the forces are still computed, stored and drawn).
@@ -283,6 +285,7 @@ struct GAircraft::LiftnDragElement {
   void count(int axisIndex, float A);
   void faceDrag();
   void faceLift();
+  void liftCurveForces();
   void limitForces();
   void drawForceLine();
   void store();
@@ -479,6 +482,38 @@ void GAircraft::LiftnDragElement::faceLift() {
   L = axis[1] * lift;
 }
 
+// The lift-curve behaviour in place of the faces (flight/surfaces/GLiftCurve.h):
+// lift across and drag along the flow in the chord plane (Y, Z), the profile
+// drag of the spanwise flow, and the element's planform in the statistics.
+void GAircraft::LiftnDragElement::liftCurveForces() {
+  const GLiftCurve& c = s.liftCurve;
+  const float x = v[0], y = v[1], z = v[2];
+  const float e = s.coefficientExponent;
+  const float S = s.cachedYSurface;
+  const float V = std::sqrt(y * y + z * z);  // m/s in the chord plane
+  float stalled = 0.0f;
+  if (V > 0.0f) {
+    const float flap = c.flapChannel ? c.flapLow + c.flapRange * (a.*c.flapChannel) : c.flapLow;
+    const GLiftCurve::Coefficients k = c.coefficients(std::atan2(-y, z), flap);
+    const float Ve1 = speedPower(V, e);  // V^(e−1): the flow vector's length brings the last V
+    L = (axis[1] * z - axis[2] * y) * (a.klift * g * S * k.cl * Ve1);
+    D = -(axis[1] * y + axis[2] * z) * (a.kdrag * S * k.cd * Ve1);
+    stalled = k.stalled;
+  }
+  if (x != 0.0f) D -= axis[0] * (x * speedPower(std::fabs(x), e) * a.kdrag * S * c.profileDrag);
+  lift = magnitude(L);
+
+  a.total_surfaces += S;
+  a.analysis_surfaces += S;
+  a.laminar_surfaces += S * (1.0f - stalled);
+  if (V > 5.0f) a.stalled_surfaces += S * stalled;
+  if (a.globalRenderForceVectors && s.lineRenderer) {
+    const Vec4& colour = stalled > 0.5f ? kLineStall : kLineAxis[1];
+    s.lineRenderer->startColor = colour;
+    s.lineRenderer->endColor = colour;
+  }
+}
+
 // The running maximum, then each force limited to its share per unit of mass.
 void GAircraft::LiftnDragElement::limitForces() {
   const float dragLength = magnitude(D);
@@ -541,10 +576,14 @@ void GAircraft::liftnDragOfElement(GSurfaceSettings& s, Node& n, const LiftnDrag
   el.airVelocity();
   el.groundEffect();
   el.localComponents();
-  el.laminarAnalysis();
-  el.enableFaces();
-  el.faceDrag();
-  el.faceLift();
+  if (s.liftCurve.enabled) {
+    el.liftCurveForces();
+  } else {
+    el.laminarAnalysis();
+    el.enableFaces();
+    el.faceDrag();
+    el.faceLift();
+  }
   el.limitForces();
   el.drawForceLine();
   el.store();

@@ -11,6 +11,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "flight/surfaces/GLiftCurve.h"
 #include "flight/tags/TagKey.h"
 
 #include <string>
@@ -129,6 +130,8 @@ struct GSurfaceSettings {
   float propWashFactor = 1.0f;           ///< share of the propeller wash this element feels
   float coefficientExponent = 2.0f;      ///< exponent of speed in all forces of this element
   bool surfaceDebug = false;             ///< per-step debug line for this element
+
+  GLiftCurve liftCurve;  ///< the opt-in lift-curve behaviour (flight/surfaces/GLiftCurve.h); off by default
 
   /// The record's fields in scene-file order, each with how a node-name tag
   /// sets it (flight/tags/TagKey.h). The surface reader takes the tagged text

@@ -27,8 +27,9 @@
 
 namespace wh::lab {
 
-const char* const kEnvelopeKeys[7] = {"stallSpeed",  "topSpeed",    "climbRate",  "takeoffRoll",
-                                      "takeoffTo15m", "landingRoll", "glideRatio"};
+const char* const kEnvelopeKeys[10] = {"stallSpeed",   "liftBreakSpeed", "topSpeed",     "climbRate",
+                                       "takeoffRoll",  "takeoffTo15m",   "landingRoll",  "glideRatio",
+                                       "rollRate",     "rollTime90"};
 const char* const kEnvelopeCsvColumns = "time,distance,height,airspeed,vario,pitch,roll,elevator,throttle";
 
 namespace {
@@ -43,11 +44,17 @@ struct KeyInfo {
 };
 // Speeds are the most certain figures (published at a stated mass), climb and
 // distances depend on technique and surface, so they get wider bands.
-constexpr KeyInfo kKeyInfo[7] = {
-    {"stallSpeed", "stall speed", "m/s", 0.15},      {"topSpeed", "top level speed", "m/s", 0.15},
-    {"climbRate", "best climb rate", "m/s", 0.25},   {"takeoffRoll", "take-off ground roll", "m", 0.30},
-    {"takeoffTo15m", "take-off to 15 m", "m", 0.30}, {"landingRoll", "landing roll", "m", 0.35},
-    {"glideRatio", "glide ratio", "", 0.30}};
+constexpr KeyInfo kKeyInfo[10] = {
+    {"stallSpeed", "stall speed", "m/s", 0.15},
+    {"liftBreakSpeed", "stall (lift breaks)", "m/s", 0.15},
+    {"topSpeed", "top level speed", "m/s", 0.15},
+    {"climbRate", "best climb rate", "m/s", 0.25},
+    {"takeoffRoll", "take-off ground roll", "m", 0.30},
+    {"takeoffTo15m", "take-off to 15 m", "m", 0.30},
+    {"landingRoll", "landing roll", "m", 0.35},
+    {"glideRatio", "glide ratio", "", 0.30},
+    {"rollRate", "full-aileron roll rate", "deg/s", 0.25},
+    {"rollTime90", "time to 90 % roll rate", "s", 0.50}};
 
 const KeyInfo& info(const std::string& key) {
   for (const KeyInfo& k : kKeyInfo)
@@ -107,6 +114,12 @@ std::string loadEnvelopePlans(const std::string& path, std::vector<EnvelopePlan>
         return where(path, at + "/speeds/" + k) + "expected a speed > 0 (m/s)";
       *field = sp[k].get<double>();
     }
+    s.cruiseSpeed = a.contains("figures") && a["figures"].is_object() && a["figures"].contains("topSpeed") &&
+                            a["figures"]["topSpeed"].is_object() &&
+                            a["figures"]["topSpeed"].contains("value") && a["figures"]["topSpeed"]["value"].is_number()
+                        ? 0.8 * a["figures"]["topSpeed"]["value"].get<double>()
+                        : 1.3 * s.climbSpeed;
+    if (!readNumber(sp, "cruise", s.cruiseSpeed, path, at + "/speeds", error)) return error;
     if (a.contains("autopilot")) {
       const nlohmann::json& ap = a["autopilot"];
       const std::string apAt = at + "/autopilot";
@@ -115,7 +128,9 @@ std::string loadEnvelopePlans(const std::string& path, std::vector<EnvelopePlan>
           !readNumber(ap, "pitchGain", s.pitchGain, path, apAt, error) ||
           !readNumber(ap, "pitchDamping", s.pitchDamping, path, apAt, error) ||
           !readNumber(ap, "bankGain", s.bankGain, path, apAt, error) ||
-          !readNumber(ap, "bankDamping", s.bankDamping, path, apAt, error))
+          !readNumber(ap, "bankDamping", s.bankDamping, path, apAt, error) ||
+          !readNumber(ap, "takeoffFlaps", s.takeoffFlaps, path, apAt, error) ||
+          !readNumber(ap, "stallFlaps", s.stallFlaps, path, apAt, error))
         return error;
     }
     for (const KeyInfo& k : kKeyInfo) s.tolerance[k.key] = k.defaultTolerance;
@@ -230,7 +245,10 @@ class Flight {
   double pitch() const { return std::asin(clampd(root_->forward().y, -1, 1)) * kRad2Deg; }
   double roll() const { return std::asin(clampd(root_->right().y, -1, 1)) * kRad2Deg; }
   double height() const { return root_->position().y; }
+  double restHeight() const { return restHeight_; }
   double airspeed() const { return magnitude(body_->velocity()); }
+  /// deg/s about the nose, either way.
+  double rollRate() const { return std::fabs(dot(body_->angularVelocity(), root_->forward())) * kRad2Deg; }
   double distance() const { return std::hypot(root_->position().x - start_.x, root_->position().z - start_.z); }
 
   /// Any wheel or float touching.
@@ -389,9 +407,12 @@ void takeoff(const std::string& prefab, const EnvelopePlan& plan, Measured& roll
     double target = plan.groundPitch;
     // The obstacle climb is flown between the rotate and the climb speed (about Vx).
     const double vx = 0.5 * (plan.rotateSpeed + plan.climbSpeed);
-    if (rotated) target = airborne ? std::max(f.pitchForSpeed(vx), 2.0) : plan.rotatePitch;
+    // Until 15 m up the nose stays at least at the rotation attitude (a real wing needs it at these speeds).
+    if (rotated) target = airborne ? std::max(f.pitchForSpeed(vx), f.height() - f.restHeight() < 15 ? plan.rotatePitch : 2.0)
+                                   : plan.rotatePitch;
     f.holdAttitude(target);
     a.inputThrottle_output = 1;
+    a.inputFlaps_output = static_cast<float>(plan.takeoffFlaps);
     if (f.touching()) {
       clearSince = -1;
     } else if (clearSince < 0) {
@@ -468,22 +489,29 @@ void topSpeed(const std::string& prefab, const EnvelopePlan& plan, Measured& out
   flights.push_back(f.take("topspeed"));
 }
 
-void stall(const std::string& prefab, const EnvelopePlan& plan, Measured& out, std::vector<EnvelopeFlight>& flights) {
+void stall(const std::string& prefab, const EnvelopePlan& plan, Measured& out, Measured& liftBreak,
+           std::vector<EnvelopeFlight>& flights) {
   Flight f(prefab, plan);
   if (!f.error().empty()) return;
   const double published = plan.figures.count("stallSpeed") ? plan.figures.at("stallSpeed").value : plan.glideSpeed / 1.4;
   f.release(300, published * 1.6, 0);
-  const bool ok = fly(f, 90, [&] {
+  double sinkAt = 0;
+  const bool ok = fly(f, 100, [&] {
+    if (std::isnan(liftBreak.value) && f.aircraft().stall > 0.5f) liftBreak.value = f.airspeed();
     f.holdAttitude(f.pitchForHeight(300));
     f.aircraft().inputThrottle_output = 0;
-    if (f.time() > 3 && f.body().velocity().y < -2.0) {
+    f.aircraft().inputFlaps_output = static_cast<float>(plan.stallFlaps);
+    if (std::isnan(out.value) && f.time() > 3 && f.body().velocity().y < -2.0) {
       out.value = f.airspeed();
-      return false;
+      sinkAt = f.time();
     }
-    return true;
+    // Past the sink, a little longer for the lift to break.
+    return std::isnan(out.value) || (std::isnan(liftBreak.value) && f.time() < sinkAt + 10);
   });
   if (!ok) out.note = "the flight went non-finite";
   if (ok && std::isnan(out.value)) out.note = "held its height for 90 s";
+  if (!ok) liftBreak.note = out.note;
+  if (ok && std::isnan(liftBreak.value)) liftBreak.note = "no surface stalled before the sink began";
   // A few seconds of the break for the plot.
   if (!std::isnan(out.value))
     fly(f, 4, [&] {
@@ -535,6 +563,40 @@ void glide(const std::string& prefab, const EnvelopePlan& plan, Measured& out, s
   flights.push_back(f.take("glide"));
 }
 
+void roll(const std::string& prefab, const EnvelopePlan& plan, Measured& rate, Measured& time90,
+          std::vector<EnvelopeFlight>& flights) {
+  Flight f(prefab, plan);
+  if (!f.error().empty()) return;
+  f.release(300, plan.cruiseSpeed, plan.cruiseThrottle);
+  bool ok = fly(f, 3, [&] {
+    f.holdAttitude(f.pitchForHeight(300));
+    f.aircraft().inputThrottle_output = static_cast<float>(plan.cruiseThrottle);
+    return true;
+  });
+  // Full right aileron, the elevator and throttle left where level flight had them.
+  std::vector<double> rates;  // deg/s about the nose, rates[i] after i steps
+  if (ok)
+    ok = fly(f, 2, [&] {
+      rates.push_back(f.rollRate());
+      f.aircraft().inputAilerons_output = 1;
+      f.aircraft().inputRudder_output = 0.5f;
+      return true;
+    });
+  double peak = 0;
+  for (double r : rates) peak = std::max(peak, r);
+  if (ok && peak > 1) {
+    rate.value = peak;
+    for (std::size_t i = 0; i < rates.size(); ++i)
+      if (rates[i] >= 0.9 * peak) {
+        time90.value = static_cast<double>(i) * f.dt();
+        break;
+      }
+  }
+  if (!ok) rate.note = time90.note = "the flight went non-finite";
+  if (ok && !(peak > 1)) rate.note = time90.note = "did not roll";
+  flights.push_back(f.take("roll"));
+}
+
 }  // namespace
 
 std::string runEnvelope(const std::string& prefab, const EnvelopePlan& plan, EnvelopeReport& out) {
@@ -549,7 +611,8 @@ std::string runEnvelope(const std::string& prefab, const EnvelopePlan& plan, Env
   takeoff(prefab, plan, m["takeoffRoll"], m["takeoffTo15m"], out.flights, out.restHeight);
   climb(prefab, plan, m["climbRate"], out.flights);
   topSpeed(prefab, plan, m["topSpeed"], out.flights);
-  stall(prefab, plan, m["stallSpeed"], out.flights);
+  stall(prefab, plan, m["stallSpeed"], m["liftBreakSpeed"], out.flights);
+  roll(prefab, plan, m["rollRate"], m["rollTime90"], out.flights);
   landing(prefab, plan, m["landingRoll"], out.flights);
   glide(prefab, plan, m["glideRatio"], out.flights);
   for (const char* key : kEnvelopeKeys) {
@@ -574,6 +637,7 @@ namespace {
 std::string number(double v, const char* unit) {
   if (std::isnan(v)) return "-";
   const std::string u = unit[0] ? std::string(" ") + unit : "";
+  if (std::string_view(unit) == "s") return fmt::format("{:.2f}{}", v, u);  // times to 90 % are tenths of a second
   return std::fabs(v) >= 100 ? fmt::format("{:.0f}{}", v, u) : fmt::format("{:.1f}{}", v, u);
 }
 

@@ -35,6 +35,14 @@
 //             on water).
 //   glide     released at 600 m at the glide speed, throttle 0, airspeed held:
 //             horizontal distance over height lost from 10 s to 40 s.
+//   roll      released at 300 m at the cruise speed, throttle 0.75, 3 s of level
+//             flight, then full right aileron held for 2 s with the elevator
+//             where level flight left it: the largest roll rate about the nose
+//             (deg/s) and the time from the input to 90 % of it (for a roll mode
+//             of time constant τ, about 2.3 τ).
+// The stall test also gives the speed where the lift breaks: the airspeed when
+// the aircraft's `stall` value (the stalled share of its analysed surfaces)
+// first exceeds 0.5.
 //
 // A figure passes when |measured − published| ≤ tolerance × published.
 #include <cstdio>
@@ -70,18 +78,23 @@ struct EnvelopePlan {
   double climbSpeed = 0;     ///< m/s, Vy
   double glideSpeed = 0;     ///< m/s, best glide
   double touchdownSpeed = 0; ///< m/s
+  double cruiseSpeed = 0;    ///< m/s of the roll test; "cruise", else 0.8 × the top-speed figure
+  double cruiseThrottle = 0.75;
   double rotatePitch = 8;    ///< deg, attitude after rotation
   double groundPitch = 0;    ///< deg, attitude held during the take-off roll
   /// Autopilot gains: elevator per degree of pitch error and per deg/s of pitch rate.
   double pitchGain = 0.06, pitchDamping = 0.03;
   double bankGain = 0.03, bankDamping = 0.01;
+  /// Flaps channel (0..1) during the take-off run and climb-out, and in the stall test
+  /// (the published figures' configuration).
+  double takeoffFlaps = 0, stallFlaps = 0;
   std::map<std::string, double> tolerance;  ///< per figure key, fraction
   std::map<std::string, EnvelopeFigure> figures;  ///< keys: kEnvelopeKeys
   double fixedStep = kGameFixedStep;  ///< s; not a key of the figures file (the command's --step)
 };
 
 /// The figure keys in report order.
-extern const char* const kEnvelopeKeys[7];
+extern const char* const kEnvelopeKeys[10];
 
 /// One flight of a test, sampled every fixed step.
 struct EnvelopeSample {

@@ -60,7 +60,7 @@ TEST_P(Envelope, MeetsItsPublishedFiguresAndItsReferenceFlights) {
   // Stall, top speed, climb and take-off are written for every aircraft.
   EXPECT_GE(given, 4);
 
-  ASSERT_EQ(report.flights.size(), 6u);
+  ASSERT_EQ(report.flights.size(), 7u);
   const std::size_t every = static_cast<std::size_t>(std::lround(kReferenceInterval / plan.fixedStep));
   for (const EnvelopeFlight& flight : report.flights) {
     SCOPED_TRACE(flight.test);

@@ -4,9 +4,8 @@
 //
 // Most cases set an element's air velocity through the filtered-position
 // method: lastPosition = P − u·Δt, then one call of the stage.
-#include "flight/aircraft_rig.h"
+#include "flight/surfaces/panel_rig.h"
 
-#include "common/AllocationCounter.h"
 #include "engine/core/Input.h"
 #include "engine/render/LineRenderer.h"
 #include "flight/drives/LabeledSurfaceDriveDesc.h"
@@ -20,40 +19,6 @@ namespace {
 
 using Method = GAircraft::TSurfaceMethod;
 using Ground = GAircraft::TGroundEffectType;
-
-// The worked panel: 4 m span (X), 0.2 m thick (Y), 1.5 m chord (Z).
-const Vec3 kPanel{4.0f, 0.2f, 1.5f};
-
-struct Panel {
-  explicit Panel(std::string name = "wing_surface_", Vec3 size = kPanel, Vec3 rootPosition = Vec3(0),
-                 Vec3 localPosition = Vec3(0))
-      : rig(engine) {
-    rig.aircraft->globalDebugNodes = false;
-    rig.root->setPosition(rootPosition);
-    node = child(rig.root, std::move(name), localPosition, size);
-  }
-  LabeledSurfaceDesc& surface() { return *rig.aircraft->labeled_surfaces[0]; }
-  GAircraft& aircraft() { return *rig.aircraft; }
-  /// Makes the element see `air` (its local axes, m/s) in the next stage call.
-  void airVelocity(Vec3 air) {
-    const float dt = engine.time().fixedDeltaTime;
-    surface().lastPosition = node->position() - node->rotation() * air * dt;
-  }
-  void run(Vec3 air) {
-    airVelocity(air);
-    aircraft().ProcessLiftnDrag();
-  }
-
-  Engine engine;
-  AircraftRig rig;
-  Node* node = nullptr;
-};
-
-void expectVec(const Vec3& actual, const Vec3& expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(LiftDrag, WorkedPanelAtFiftyMetresPerSecond) {
   struct Case {
@@ -513,16 +478,7 @@ TEST(LiftDrag, StageAllocatesNothingInTheSteadyState) {
   p.rig.body->setVelocity(Vec3(0, -3, 50));
   p.aircraft().labeled_surfacedrives[0]->bladeWashSpeed = 20.0f;
   p.engine.stepFixed(3);
-  std::size_t allocations = 0;
-  for (int i = 0; i < 50; ++i) {
-    {
-      testing::ScopedAllocationCounter counter;
-      p.aircraft().ProcessLiftnDrag();
-      allocations += counter.count();
-    }
-    p.engine.stepFixed(1);
-  }
-  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(stageAllocations(p, 50), 0u);
 }
 
 }  // namespace
