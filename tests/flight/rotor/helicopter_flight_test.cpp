@@ -1,0 +1,207 @@
+// The hangar's helicopter (content/aircraft/helicopter.json) flown headless in
+// the lab's flat world at the Game world's intended 0.02 s step by a simple
+// test pilot: lift-off, hover in still air and in the Game world's gusts,
+// forward flight at cruise speed, a turn, and a landing on the skids.
+#include "apps/lab/LabWorld.h"
+
+#include "engine/core/Node.h"
+#include "engine/physics/Rigidbody.h"
+#include "flight/aircraft/GAircraft.h"
+#include "flight/wind/GWindBasic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wh {
+namespace {
+
+const std::string kPrefab = std::string(WINDHOP_TEST_DATA_DIR) + "/../../../content/aircraft/helicopter.json";
+constexpr double kStep = 0.02;  // s, the Game world's intended fixed step
+constexpr double kPi = 3.14159265358979323846;
+
+double clampd(double v, double lo, double hi) { return std::max(lo, std::min(hi, v)); }
+double wrapDegrees(double a) {
+  while (a > 180) a -= 360;
+  while (a < -180) a += 360;
+  return a;
+}
+
+/// Holds a height (m), a forward speed (m/s), a heading (deg, right > 0) and no
+/// side slip, with the channels as the basic rotor reads them: throttle on the
+/// collective, elevator and ailerons on the cyclic and rudder on the tail, the
+/// last three centred at 0.5.
+struct TestPilot {
+  double targetHeight = 5, targetSpeed = 0, targetHeading = 0;
+  double maxClimb = 3;  ///< m/s asked of the height loop at most
+  double heightIntegral = 0, speedIntegral = 0;
+  double lastPitch = 0, lastRoll = 0, lastHeading = 0;
+  bool first = true;
+
+  static double heading(const lab::LabWorld& w) {
+    const Vec3 f = const_cast<lab::LabWorld&>(w).root().forward();
+    return std::atan2(static_cast<double>(f.x), static_cast<double>(f.z)) * 180 / kPi;
+  }
+
+  void fly(lab::LabWorld& w) {
+    GAircraft& a = w.aircraft();
+    const double pitch = w.pitch(), roll = w.roll(), psi = heading(w);
+    if (first) lastPitch = pitch, lastRoll = roll, lastHeading = psi, first = false;
+    const double q = (pitch - lastPitch) / kStep, p = (roll - lastRoll) / kStep;
+    const double r = wrapDegrees(psi - lastHeading) / kStep;
+    lastPitch = pitch, lastRoll = roll, lastHeading = psi;
+
+    Vec3 fwd = w.root().forward(), right = w.root().right();
+    fwd.y = right.y = 0;
+    const Vec3 v = w.body().velocity();
+    const double along = static_cast<double>(dot(v, normalized(fwd)));
+    const double side = static_cast<double>(dot(v, normalized(right)));
+
+    // Height: a climb rate asked of the error, the collective on its miss.
+    const double climb = clampd(0.8 * (targetHeight - w.height()), -maxClimb, maxClimb);
+    const double miss = climb - w.vario();
+    heightIntegral = clampd(heightIntegral + 0.02 * miss * kStep * 50, -0.3, 0.3);
+    a.inputThrottle_output = static_cast<float>(clampd(0.7 + 0.08 * miss + heightIntegral, 0, 1));
+
+    // Speed on pitch (nose down to speed up), side slip on bank.
+    speedIntegral = clampd(speedIntegral + 0.05 * (targetSpeed - along) * kStep, -5, 5);
+    const double pitchWanted = clampd(-0.5 * (targetSpeed - along) - speedIntegral, -7, 7);
+    a.inputElevator_output = static_cast<float>(clampd(0.5 + 0.0004 * (pitchWanted - pitch) - 0.0002 * q, 0, 1));
+    const double rollWanted = clampd(1.5 * side, -25, 25);
+    a.inputAilerons_output = static_cast<float>(clampd(0.5 + 0.0006 * (roll - rollWanted) + 0.0003 * p, 0, 1));
+    a.inputRudder_output =
+        static_cast<float>(clampd(0.5 + 0.02 * wrapDegrees(targetHeading - psi) - 0.01 * r, 0, 1));
+  }
+};
+
+struct Flight {
+  lab::LabWorld world{kPrefab, kStep};
+  TestPilot pilot;
+  double minHeight = 1e9, maxHeight = -1e9;
+
+  /// Flies `seconds`; returns false when the flight model stops being finite.
+  bool fly(double seconds, bool track = false) {
+    const int steps = static_cast<int>(std::lround(seconds / kStep));
+    for (int i = 0; i < steps; ++i) {
+      pilot.fly(world);
+      world.step();
+      if (!world.finite()) return false;
+      if (track) {
+        minHeight = std::min(minHeight, world.height());
+        maxHeight = std::max(maxHeight, world.height());
+      }
+    }
+    return true;
+  }
+  /// Sets it down on its skids from just above them; the root's height there.
+  double restingHeight() {
+    world.release(1.2, 0, 0);
+    world.aircraft().inputThrottle_output = 0;
+    for (int i = 0; i < 150; ++i) world.step();
+    return world.height();
+  }
+};
+
+/// The Game world's wind: from the north-north-east, 1 to 3.5 m/s in slow gusts.
+void addGameWind(lab::LabWorld& w) {
+  Node* n = w.engine().createNode("Wind");
+  n->setEulerAngles(Vec3(0, 200, 0));
+  auto* wind = n->addComponent<GWindBasic>();
+  wind->biasSpeed = 1;
+  wind->gust1Speed = 3;
+  wind->gust1TimesPerSecond = 0.1f;
+  wind->gust2Speed = 2;
+  wind->gust2TimesPerSecond = 0.03f;
+  w.engine().frame(0.0f);
+}
+
+TEST(HelicopterFlight, LiftsOffAndHoldsAHoverWithinOneMetreForThirtySeconds) {
+  for (const bool gusts : {false, true}) {
+    SCOPED_TRACE(gusts ? "in the Game world's gusts" : "in still air");
+    Flight f;
+    ASSERT_EQ(f.world.error(), "");
+    if (gusts) addGameWind(f.world);
+    const double rest = f.restingHeight();
+    f.pilot.targetHeight = rest + 10;
+    // the rotor spins up over the first seconds (its on/off factor)
+    ASSERT_TRUE(f.fly(10));
+    EXPECT_GT(f.world.height(), rest + 3) << "lifted off";
+    ASSERT_TRUE(f.fly(10));
+    ASSERT_TRUE(f.fly(30, true));
+    EXPECT_LT(f.maxHeight - f.pilot.targetHeight, 1.0);
+    EXPECT_LT(f.pilot.targetHeight - f.minHeight, 1.0);
+    EXPECT_LT(std::fabs(f.world.pitch()), 5.0);
+    EXPECT_LT(std::fabs(f.world.roll()), 5.0);
+    EXPECT_FALSE(f.world.aircraft().isCrashed);
+  }
+}
+
+TEST(HelicopterFlight, CruisesAtItsCruiseSpeedAndHeight) {
+  constexpr double kCruise = 56;  // m/s, 109 KTAS
+  Flight f;
+  ASSERT_EQ(f.world.error(), "");
+  const double rest = f.restingHeight();
+  f.pilot.targetHeight = rest + 30;
+  ASSERT_TRUE(f.fly(20));
+  f.pilot.targetSpeed = kCruise;
+  ASSERT_TRUE(f.fly(100));
+  double sum = 0;
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(f.fly(1, true));
+    sum += f.world.airspeed();
+  }
+  EXPECT_NEAR(sum / 10, kCruise, 2.0);
+  EXPECT_NEAR(f.minHeight, f.pilot.targetHeight, 3.0);
+  EXPECT_NEAR(f.maxHeight, f.pilot.targetHeight, 3.0);
+  EXPECT_LT(std::fabs(f.world.pitch()), 10.0) << "cruise needs a few degrees of nose-down tilt, not a dive";
+}
+
+TEST(HelicopterFlight, TurnsToANewHeadingInForwardFlight) {
+  Flight f;
+  ASSERT_EQ(f.world.error(), "");
+  const double rest = f.restingHeight();
+  f.pilot.targetHeight = rest + 30;
+  ASSERT_TRUE(f.fly(15));
+  f.pilot.targetSpeed = 25;
+  ASSERT_TRUE(f.fly(45));
+  f.pilot.targetHeading = 90;
+  f.minHeight = 1e9, f.maxHeight = -1e9;
+  ASSERT_TRUE(f.fly(40, true));
+  EXPECT_NEAR(TestPilot::heading(f.world), 90, 5);
+  // the velocity follows the nose: the side slip is flown out
+  const Vec3 v = f.world.body().velocity();
+  EXPECT_GT(static_cast<double>(v.x), 20);
+  EXPECT_LT(std::fabs(static_cast<double>(v.z)), 3);
+  EXPECT_GT(f.minHeight, f.pilot.targetHeight - 5);
+  EXPECT_LT(f.maxHeight, f.pilot.targetHeight + 5);
+}
+
+TEST(HelicopterFlight, LandsOnItsSkidsWithoutACrash) {
+  Flight f;
+  ASSERT_EQ(f.world.error(), "");
+  const double rest = f.restingHeight();
+  f.pilot.targetHeight = rest + 10;
+  ASSERT_TRUE(f.fly(20));
+  // Down at no more than 1 m/s towards a point below the ground, then the collective off.
+  f.pilot.maxClimb = 1;
+  f.pilot.targetHeight = rest - 2;
+  double fastestSink = 0;
+  for (int i = 0; i < 30 * 50 && f.world.height() > rest + 0.05; ++i) {
+    ASSERT_TRUE(f.fly(kStep));
+    fastestSink = std::min(fastestSink, f.world.vario());
+  }
+  EXPECT_GT(fastestSink, -1.6);
+  for (int i = 0; i < 5 * 50; ++i) {
+    f.world.aircraft().inputThrottle_output = 0;
+    f.world.step();
+  }
+  EXPECT_FALSE(f.world.aircraft().isCrashed);
+  EXPECT_NEAR(f.world.height(), rest, 0.1);
+  EXPECT_LT(f.world.airspeed(), 0.2);
+  EXPECT_LT(std::fabs(f.world.pitch()), 3.0);
+  EXPECT_LT(std::fabs(f.world.roll()), 3.0);
+}
+
+}  // namespace
+}  // namespace wh
