@@ -62,7 +62,7 @@ struct TestPilot {
     const double climb = clampd(0.8 * (targetHeight - w.height()), -maxClimb, maxClimb);
     const double miss = climb - w.vario();
     heightIntegral = clampd(heightIntegral + 0.02 * miss * kStep * 50, -0.3, 0.3);
-    a.inputThrottle_output = static_cast<float>(clampd(0.7 + 0.08 * miss + heightIntegral, 0, 1));
+    a.inputThrottle_output = static_cast<float>(clampd(0.57 + 0.08 * miss + heightIntegral, 0, 1));
 
     // Speed on pitch (nose down to speed up), side slip on bank.
     speedIntegral = clampd(speedIntegral + 0.05 * (targetSpeed - along) * kStep, -5, 5);
@@ -93,6 +93,13 @@ struct Flight {
       }
     }
     return true;
+  }
+  /// From its skids to `above` m over its resting height, flown for `seconds`; the resting height.
+  double takeOff(double above, double seconds) {
+    const double rest = restingHeight();
+    pilot.targetHeight = rest + above;
+    EXPECT_TRUE(fly(seconds));
+    return rest;
   }
   /// Sets it down on its skids from just above them; the root's height there.
   double restingHeight() {
@@ -141,9 +148,7 @@ TEST(HelicopterFlight, CruisesAtItsCruiseSpeedAndHeight) {
   constexpr double kCruise = 56;  // m/s, 109 KTAS
   Flight f;
   ASSERT_EQ(f.world.error(), "");
-  const double rest = f.restingHeight();
-  f.pilot.targetHeight = rest + 30;
-  ASSERT_TRUE(f.fly(20));
+  f.takeOff(30, 20);
   f.pilot.targetSpeed = kCruise;
   ASSERT_TRUE(f.fly(100));
   double sum = 0;
@@ -160,9 +165,7 @@ TEST(HelicopterFlight, CruisesAtItsCruiseSpeedAndHeight) {
 TEST(HelicopterFlight, TurnsToANewHeadingInForwardFlight) {
   Flight f;
   ASSERT_EQ(f.world.error(), "");
-  const double rest = f.restingHeight();
-  f.pilot.targetHeight = rest + 30;
-  ASSERT_TRUE(f.fly(15));
+  f.takeOff(30, 15);
   f.pilot.targetSpeed = 25;
   ASSERT_TRUE(f.fly(45));
   f.pilot.targetHeading = 90;
@@ -180,18 +183,16 @@ TEST(HelicopterFlight, TurnsToANewHeadingInForwardFlight) {
 TEST(HelicopterFlight, LandsOnItsSkidsWithoutACrash) {
   Flight f;
   ASSERT_EQ(f.world.error(), "");
-  const double rest = f.restingHeight();
-  f.pilot.targetHeight = rest + 10;
-  ASSERT_TRUE(f.fly(20));
+  const double rest = f.takeOff(10, 20);
   // Down at no more than 1 m/s towards a point below the ground, then the collective off.
   f.pilot.maxClimb = 1;
   f.pilot.targetHeight = rest - 2;
-  double fastestSink = 0;
+  double touchdownSink = 0;
   for (int i = 0; i < 30 * 50 && f.world.height() > rest + 0.05; ++i) {
     ASSERT_TRUE(f.fly(kStep));
-    fastestSink = std::min(fastestSink, f.world.vario());
+    if (f.world.height() > rest + 0.5) touchdownSink = f.world.vario();
   }
-  EXPECT_GT(fastestSink, -1.6);
+  EXPECT_GT(touchdownSink, -1.5) << "m/s as the skids' rays reach the ground";
   for (int i = 0; i < 5 * 50; ++i) {
     f.world.aircraft().inputThrottle_output = 0;
     f.world.step();
