@@ -367,7 +367,7 @@ HELICOPTERS = {
         name="Helicopter", mass=1134, inertia=(1700, 2100, 750), color=(0.15, 0.35, 0.75), trim=(0.95, 0.95, 0.95),
         fuselage=(1.3, 1.6, 3.2), fuselage_z=0.3, drag_mul=10, fuselage_cd=0.02,
         rotor=dict(length=5.03, rpms=408, hub_y=1.55, bias=0.33, climb_at=5.5, damper=0.12, yaw=1500,
-                   tail_z=-6.6, force_point=0.1),
+                   tail_z=-6.6, force_point=0.005),
         tail=dict(z=-6.6, y=0.5),
         skids=dict(half_track=1.05, front_z=1.3, rear_z=-1.2, y=-0.5, reach=0.5, push=12.0, friction=4.0),
         cockpit=(-0.3, 0.45, 0.9), chase=(0, 3.0, -14),

@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody.h"
 #include "flight/aircraft/GAircraft.h"
+#include "flight/controller/GAircraftController.h"
 #include "flight/wind/GWindBasic.h"
 
 #include <gtest/gtest.h>
@@ -67,9 +68,9 @@ struct TestPilot {
     // Speed on pitch (nose down to speed up), side slip on bank.
     speedIntegral = clampd(speedIntegral + 0.05 * (targetSpeed - along) * kStep, -5, 5);
     const double pitchWanted = clampd(-0.5 * (targetSpeed - along) - speedIntegral, -7, 7);
-    a.inputElevator_output = static_cast<float>(clampd(0.5 + 0.0004 * (pitchWanted - pitch) - 0.0002 * q, 0, 1));
+    a.inputElevator_output = static_cast<float>(clampd(0.5 + 0.008 * (pitchWanted - pitch) - 0.004 * q, 0, 1));
     const double rollWanted = clampd(1.5 * side, -25, 25);
-    a.inputAilerons_output = static_cast<float>(clampd(0.5 + 0.0006 * (roll - rollWanted) + 0.0003 * p, 0, 1));
+    a.inputAilerons_output = static_cast<float>(clampd(0.5 + 0.012 * (roll - rollWanted) + 0.006 * p, 0, 1));
     a.inputRudder_output =
         static_cast<float>(clampd(0.5 + 0.02 * wrapDegrees(targetHeading - psi) - 0.01 * r, 0, 1));
   }
@@ -202,6 +203,49 @@ TEST(HelicopterFlight, LandsOnItsSkidsWithoutACrash) {
   EXPECT_LT(f.world.airspeed(), 0.2);
   EXPECT_LT(std::fabs(f.world.pitch()), 3.0);
   EXPECT_LT(std::fabs(f.world.roll()), 3.0);
+}
+
+TEST(HelicopterFlight, AutoLevelLawHoversSixtySecondsWithThrottleAndHeightBounded) {
+  // The law on, the sticks on the keys (none held, so the law's share alone
+  // moves them), the pilot only on the collective: a height hold through the
+  // throttle's internal value, which the law mixes with its own command.
+  Flight f;
+  ASSERT_EQ(f.world.error(), "");
+  const double rest = f.takeOff(10, 20);
+  GAircraft& a = f.world.aircraft();
+  using S = GAircraft::TAxisSource;
+  a.inputAileronsSource = a.inputElevatorSource = a.inputRudderSource = S::keys;
+  auto* law = f.world.root().addComponent<GAircraftController>();
+  law->type = GAircraftController::TAircraftControllerType::helicopter_autolevel;
+  f.world.engine().frame(0.0f);  // the law's start
+  law->auto_throttle_target = static_cast<float>(f.world.height());
+  // the pilot's share that keeps the hover with the law's 0.2 in a hover
+  a.inputThrottle_internal = (a.inputThrottle_output - 0.08f) / 0.6f;
+  // A bank and a pitch to level out.
+  f.world.body().setAngularVelocity(f.world.root().forward() * 0.2f + f.world.root().right() * 0.15f);
+
+  const double target = rest + 10;
+  const float hold = a.inputThrottle_internal;
+  double lowThrottle = 1e9, highThrottle = -1e9, lowHeight = 1e9, highHeight = -1e9;
+  for (int i = 0; i < 60 * 50; ++i) {
+    const double error = target - f.world.height();
+    a.inputThrottle_internal = static_cast<float>(clampd(hold + 0.1 * error - 0.2 * f.world.vario(), 0, 1));
+    f.world.step();
+    ASSERT_TRUE(f.world.finite());
+    if (i < 15 * 50) continue;  // settling from the upset
+    lowThrottle = std::min(lowThrottle, static_cast<double>(a.inputThrottle_output));
+    highThrottle = std::max(highThrottle, static_cast<double>(a.inputThrottle_output));
+    lowHeight = std::min(lowHeight, f.world.height());
+    highHeight = std::max(highHeight, f.world.height());
+  }
+  EXPECT_GT(lowThrottle, 0.3);
+  EXPECT_LT(highThrottle, 0.9);
+  EXPECT_LT(highThrottle - lowThrottle, 0.1) << "a steady hover, not a runaway";
+  EXPECT_GT(lowHeight, target - 1.5);
+  EXPECT_LT(highHeight, target + 1.5);
+  EXPECT_LT(std::fabs(f.world.pitch()), 3.0);
+  EXPECT_LT(std::fabs(f.world.roll()), 3.0);
+  EXPECT_FALSE(a.isCrashed);
 }
 
 }  // namespace
