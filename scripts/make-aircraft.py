@@ -352,5 +352,109 @@ def main():
             f.write("\n")
 
 
+
+# ---------------------------------------------------------------------------------------------
+# Helicopters: one rotor_basic drive carries the whole aircraft (collective on the throttle
+# channel, cyclic on elevator and ailerons, 0.5 centred, tail force on the rudder), a fuselage
+# drag element, skids as wheel-less gear points. Lengths in m, masses in kg.
+#   rotor: blade length (radius), rpm, hub height over the centre of mass; collective gain
+#          (throttleBiasMultiplier: hover near throttle 0.5), the vertical speed that cuts the
+#          collective tenfold (sets the full-throttle climb), vertical damper, tail force per
+#          unit of rudder (N) and the tail force point behind the hub
+#   skids: half track, front and rear ends, height below the centre of mass, ray reach and push
+HELICOPTERS = {
+    "helicopter": dict(
+        name="Helicopter", mass=1134, inertia=(1700, 2100, 750), color=(0.15, 0.35, 0.75), trim=(0.95, 0.95, 0.95),
+        fuselage=(1.3, 1.6, 3.2), fuselage_z=0.3, drag_mul=10, fuselage_cd=0.02,
+        rotor=dict(length=5.03, rpms=408, hub_y=1.55, bias=0.33, climb_at=5.5, damper=0.12, yaw=1500,
+                   tail_z=-6.6, force_point=0.005),
+        tail=dict(z=-6.6, y=0.5),
+        skids=dict(half_track=1.05, front_z=1.3, rear_z=-1.2, y=-0.5, reach=0.5, push=12.0, friction=4.0),
+        cockpit=(-0.3, 0.45, 0.9), chase=(0, 3.0, -14),
+    ),
+}
+
+
+def rotor_basic(h):
+    r = h["rotor"]
+    return node(tags("Rotor", "drive", preset="attackHelicopter", type="basicrotor", rpms=r["rpms"],
+                     bladeLength=r["length"], bladeNumber=2, throttleForwardRearOffset=0.0,
+                     throttleBiasMultiplier=r["bias"], climbReductionWithVerticalSpeedAtSpeed=r["climb_at"],
+                     dumperForceMultiplier=r["damper"], yawForceMultiplier=r["yaw"],
+                     basicRotorBladeForcePoint=r["force_point"], basicRotorTailOffsetY=h["tail"]["y"] - r["hub_y"],
+                     basicRotorTailOffsetZ=r["tail_z"], pivotId="rotor"),
+                (0, r["hub_y"], 0),
+                children=[node(tags("Mast", "pivotup", axis1="rotor"), children=[
+                    mesh("Blade", (0, 0.05, 0), (r["length"] * 2, 0.04, 0.25), (0.12, 0.12, 0.12))])])
+
+
+def skid_points(h):
+    s = h["skids"]
+    g = dict(reach=s["reach"], push=s["push"], water_drag=s["friction"], side=s["friction"])
+    out = []
+    for side, sx in (("L", -1), ("R", 1)):
+        for end, z in (("Front", s["front_z"]), ("Rear", s["rear_z"])):
+            out.append(float_point("Skid%s%s" % (side, end), (sx * s["half_track"], s["y"], z), g, 0.25))
+    return out
+
+
+def helicopter_visuals(h):
+    fx, fy, fz = h["fuselage"]
+    c, trim, s, t = h["color"], h["trim"], h["skids"], h["tail"]
+    parts = [
+        mesh("Cabin", (0, 0.1, h["fuselage_z"]), (fx, fy, fz), c, shape="sphere"),
+        mesh("Bubble", (0, 0.3, h["fuselage_z"] + fz * 0.25), (fx * 0.9, fy * 0.7, fz * 0.55), (0.35, 0.5, 0.6, 0.7),
+             shape="sphere", material="glass"),
+        along_z("Tail boom", (0, t["y"], (t["z"] + h["fuselage_z"] - fz / 2) / 2), 0.25, 0.25,
+                abs(t["z"] - (h["fuselage_z"] - fz / 2)), c, shape="cylinder"),
+        mesh("Tail fin", (0, t["y"] + 0.4, t["z"]), (0.06, 1.0, 0.6), trim),
+        mesh("Tail rotor", (0.2, t["y"] + 0.3, t["z"]), (0.02, 1.5, 1.5), (0.2, 0.2, 0.2, 0.4), shape="cylinder",
+             rot=(0, 0, 90), material="transparent"),
+        along_z("Mast", (0, (h["rotor"]["hub_y"] + fy * 0.4) / 2, 0), 0.12, 0.12, 0.01, (0.3, 0.3, 0.3), shape="cylinder"),
+    ]
+    for sx in (-1, 1):
+        parts.append(along_z("Skid", (sx * s["half_track"], s["y"], (s["front_z"] + s["rear_z"]) / 2), 0.08, 0.08,
+                             s["front_z"] - s["rear_z"] + 0.6, (0.2, 0.2, 0.2), shape="cylinder"))
+        for z in (s["front_z"] - 0.3, s["rear_z"] + 0.3):
+            parts.append(mesh("Skid strut", (sx * s["half_track"] * 0.75, (s["y"] + 0.1 - fy / 4) / 2, z),
+                              (0.06, abs(s["y"]) - 0.2, 0.06), (0.2, 0.2, 0.2), rot=(0, 0, sx * 20)))
+    return node("Visual models", children=parts)
+
+
+def helicopter(key, h):
+    fx, fy, fz = h["fuselage"]
+    children = [node("CG_center_"), rotor_basic(h)]
+    children.append(node(tags("Fuselage", "surface", "nolift", shapez="custom", coefficientZDrag=h["fuselage_cd"],
+                              surfaceEnableZPositive="true", surfaceEnableZNegative="true", wash=0),
+                         (0, 0, h["fuselage_z"]), (fx, fy, fz)))
+    children += skid_points(h)
+    top, bottom = 0.1 + fy / 2, h["skids"]["y"] - h["skids"]["reach"]
+    children.append(node("Cockpit_camera_", h["cockpit"]))
+    children.append(node("Chase_fixedcamera_", h["chase"]))
+    children.append(helicopter_visuals(h))
+    root = node(h["name"], comps=[
+        {"type": "Rigidbody", "mass": h["mass"], "angularDrag": 0.8},
+        # The collision box reaches down to the skids' soles: the skid rays cushion the last half
+        # metre, the box takes the weight at rest.
+        {"type": "BoxCollider", "center": [0, (top + bottom) / 2, h["fuselage_z"]], "size": [fx, top - bottom, fz]},
+        {"type": "GAircraft", "globalDebugNodes": False, "globalDebugMore": False, "globalRenderForceVectors": False,
+         "globalDragMultiplier": h["drag_mul"], "crashType": "helicopter",
+         "kineticsSurfaceMethod": "bodyPointVelocity", "kineticsInertiaTensor": list(h["inertia"])},
+    ], children=children)
+    return {"//": "Generated by scripts/make-aircraft.py; see content/aircraft/README.md.", "nodes": [root]}
+
+
+_write_aeroplanes = main
+
+
+def main():
+    _write_aeroplanes()
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content", "aircraft")
+    for key, h in HELICOPTERS.items():
+        with open(os.path.join(out, key + ".json"), "w") as f:
+            json.dump(helicopter(key, h), f, indent=1)
+            f.write("\n")
+
+
 if __name__ == "__main__":
     main()

@@ -254,6 +254,16 @@ class GAircraft : public Component,
   float max_magnitude = 1.0f;  ///< scale of the force lines
   /// Largest drag or lift magnitude of any element since set-up (never lowered).
   float max_magnitude_running = 0.0f;
+  // Basic rotor (flight/drives/GBasicRotor.cpp): filtered control forces
+  // shared by every rotor_basic drive of the aircraft, N before the air-density
+  // factor; the filtered forward air speed (world units/s) and its fixed weight.
+  float engine_force_common_filtered = 0.0f;
+  float engine_force_pitch_filtered = 0.0f;
+  float engine_force_roll_filtered = 0.0f;
+  float engine_force_yaw_filtered = 0.0f;
+  float engine_force_dumper_filtered = 0.0f;
+  float overspeed_tmp_z_filtered = 0.0f;
+  float overspeed_tmp_z_filter = 0.45f;
   Vec3 addTrails_value{0};  ///< world units, pending shift of the trail samples (addTrails)
   int surfacetrails_interval_count = 0;
 
