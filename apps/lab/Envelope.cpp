@@ -514,15 +514,16 @@ void stall(const std::string& prefab, const EnvelopePlan& plan, Measured& out, M
       sinkAt = f.time();
     }
     // Past the sink, a little longer for the lift to break.
-    return std::isnan(out.value) || (std::isnan(liftBreak.value) && f.time() < sinkAt + 10);
+    return std::isnan(out.value) || (std::isnan(liftBreak.value) && f.time() < sinkAt + 3);
   });
   if (!ok) out.note = "the flight went non-finite";
   if (ok && std::isnan(out.value)) out.note = "held its height for 90 s";
   if (!ok) liftBreak.note = out.note;
   if (ok && std::isnan(liftBreak.value)) liftBreak.note = "no surface stalled before the sink began";
-  // A few seconds of the break for the plot.
+  // A moment of the break for the plot (longer, the flight after a stall is
+  // too chaotic to compare with a stored reference).
   if (!std::isnan(out.value))
-    fly(f, 4, [&] {
+    fly(f, 1.5, [&] {
       f.holdAttitude(25);
       return true;
     });

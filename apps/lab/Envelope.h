@@ -45,6 +45,8 @@
 // first exceeds 0.5.
 //
 // A figure passes when |measured − published| ≤ tolerance × published.
+#include "engine/core/Time.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -61,9 +63,9 @@ struct EnvelopeFigure {
 };
 
 /// s: the fixed step the tests fly at unless told otherwise, the Game world's
-/// (its Time Settings in content/scenes/Game.json), so the figures hold for the
-/// game as flown.
-constexpr double kGameFixedStep = 0.0025;
+/// (content/scenes/Game.json keeps the engine's default step), so the figures
+/// hold for the game as flown.
+constexpr double kGameFixedStep = Time{}.fixedDeltaTime;
 /// s between two rows of a reference flight (--csv).
 constexpr double kReferenceInterval = 0.5;
 

@@ -86,6 +86,32 @@ TEST_P(Envelope, MeetsItsPublishedFiguresAndItsReferenceFlights) {
   }
 }
 
+// The figures of the flight in the air hardly depend on the step: at the Game
+// world's 50 steps per second and at 200 they agree within 3 %. (The runs on
+// wheels and floats differ by up to a tenth: their contact models are
+// written per step.)
+TEST_P(Envelope, AirborneFiguresConvergeWithTheStep) {
+  const std::string prefab = kContent + "/" + GetParam() + ".json";
+  std::vector<EnvelopePlan> plans;
+  ASSERT_EQ(loadEnvelopeSpecs(defaultFiguresFile(prefab), plans), "");
+  EnvelopePlan game;
+  ASSERT_EQ(findPlan(plans, prefab, game), "");
+  EnvelopePlan fine = game;
+  fine.fixedStep = 0.005;
+  EnvelopeReport coarse, fineReport;
+  ASSERT_EQ(runEnvelope(prefab, game, coarse), "");
+  ASSERT_EQ(runEnvelope(prefab, fine, fineReport), "");
+  for (std::size_t i = 0; i < coarse.results.size(); ++i) {
+    const EnvelopeResult& a = coarse.results[i];
+    const EnvelopeResult& b = fineReport.results[i];
+    if (a.key != "stallSpeed" && a.key != "topSpeed" && a.key != "climbRate" && a.key != "glideRatio" &&
+        a.key != "rollRate")
+      continue;
+    ASSERT_TRUE(a.valid && b.valid) << a.key;
+    EXPECT_NEAR(a.measured, b.measured, 0.03 * std::fabs(b.measured)) << a.key;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Hangar, Envelope, ::testing::Values("trainer", "aerobatic", "bushplane", "waterbomber"));
 
 TEST(EnvelopeFigures, BadFiguresFileNamesTheFileAndThePlace) {
