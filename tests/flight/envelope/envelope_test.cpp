@@ -40,12 +40,17 @@ constexpr Band kDistance{3.0, 0.03}, kHeight{1.5, 0.03}, kSpeed{0.5, 0.03}, kPit
 
 class Envelope : public ::testing::TestWithParam<const char*> {};
 
+/// The figures file's entry of a hangar prefab; an error text when there is none.
+std::string planOf(const std::string& prefab, EnvelopePlan& plan) {
+  std::vector<EnvelopePlan> plans;
+  if (std::string e = loadEnvelopeSpecs(defaultFiguresFile(prefab), plans); !e.empty()) return e;
+  return findPlan(plans, prefab, plan);
+}
+
 TEST_P(Envelope, MeetsItsPublishedFiguresAndItsReferenceFlights) {
   const std::string prefab = kContent + "/" + GetParam() + ".json";
-  std::vector<EnvelopePlan> plans;
-  ASSERT_EQ(loadEnvelopeSpecs(defaultFiguresFile(prefab), plans), "");
   EnvelopePlan plan;
-  ASSERT_EQ(findPlan(plans, prefab, plan), "");
+  ASSERT_EQ(planOf(prefab, plan), "");
   EnvelopeReport report;
   ASSERT_EQ(runEnvelope(prefab, plan, report), "");
 
@@ -92,10 +97,8 @@ TEST_P(Envelope, MeetsItsPublishedFiguresAndItsReferenceFlights) {
 // written per step.)
 TEST_P(Envelope, AirborneFiguresConvergeWithTheStep) {
   const std::string prefab = kContent + "/" + GetParam() + ".json";
-  std::vector<EnvelopePlan> plans;
-  ASSERT_EQ(loadEnvelopeSpecs(defaultFiguresFile(prefab), plans), "");
   EnvelopePlan game;
-  ASSERT_EQ(findPlan(plans, prefab, game), "");
+  ASSERT_EQ(planOf(prefab, game), "");
   EnvelopePlan fine = game;
   fine.fixedStep = 0.005;
   EnvelopeReport coarse, fineReport;
