@@ -95,7 +95,7 @@ AIRCRAFT = {
         tail=dict(span=3.2, chord=0.9, z=-4.0, y=0.25, elevator=(25, 25), elevator_chord=0.45, incidence=0,
                   fin_h=1.2, fin_chord=1.1, fin_aspect=1.8, rudder=30, rudder_chord=0.5, fin_scale=1.0),
         prop=dict(rpms=3500, length=2.197, width=0.00895, blades=3, angle=75, z=2.3, wash=1, radius=0.99),
-        gear=dict(kind="taildragger", main_z=0.75, track=1.9, y=-0.95, radius=0.28, tail_z=-4.3, tail_y=-0.2,
+        gear=dict(kind="taildragger", main_z=0.75, track=1.9, y=-0.95, radius=0.28, tail_z=-4.3, tail_y=-0.2, park=200,
                   spring=45000, damper=5000, travel=0.15, brake=400),
         trails=[("Smoke_trail_width:0.6_endWidth:2.5_", (0, -0.4, -3.6))],
         cockpit=(0, 0.65, -0.6), chase=(0, 2.2, -11),
@@ -240,6 +240,10 @@ def wheel(name, pos, radius, g, steer=False):
     # torque would replace it, and a heavy aircraft creeps with the brakes on);
     # released, the parking torque stays light, so the aircraft can taxi away.
     comps[1]["parkAutoBrakeSpeedThresholdForce"] = False
+    # A tail-dragger's suspension pushes along the body's tilted up axis at the three-point attitude and
+    # would roll it backwards at rest: its parking torque below 2 m/s holds that push.
+    if g.get("park"):
+        comps[1]["parkAutoBrakeForce"] = g["park"]
     if steer is False and g.get("nobrake_nose") and "Nose" in name:
         comps[1]["brakeForce"] = 0
     return node(name, pos, comps=comps, children=[

@@ -63,7 +63,7 @@ struct Circuit {
 // clang-format off
 const Circuit kCircuits[] = {
     // name        plane run  gPit rot rotP climb cThr xwH  xwAl  xwL  hgt  cSpd cThr  lvlP bank side dwEnd lead  app aThr  slope  tdAl flH flP minP maxP roll water flaps
-    {"Aerobatic",     1, 970,  3,   29, 5, 45, 0.7f,   70, 1500,   0, 100, 45, 0.35f, 6, 25,  -1,  500, 450,  40, 0.3f, 0.06f, 170, 3,  8,  -6, 20,  15, false, false},
+    {"Aerobatic",     1, 970,  3,   29, 5, 45, 0.7f,   70, 1500,   0, 100, 45, 0.35f, 6, 25,  -1,  500, 500,  40, 0.3f, 0.06f, 170, 3,  8,  -6, 20,  15, false, false},
     {"BushPlane",     2, 1350, 0,   25, 6, 33, 1.0f,   60, 1250,   0, 130, 40, 0.6f,  7, 25,  +1,  200, 500,  40, 0.4f, 0.12f, 650, 3,  8,  -5, 12,   3, true,  true},
     {"WaterBomber",   3, 970,  2,   36, 7, 45, 1.0f,   55, 1300, 400,  90, 55, 0.6f,  6, 25,  -1,  900, 900,  50, 0.5f, 0.06f,   0, 4,  2,  -5,  9,   3, false, true},
 };
