@@ -84,6 +84,7 @@ struct EnvelopePlan {
   double cruiseThrottle = 0.75;
   double rotatePitch = 8;    ///< deg, attitude after rotation
   double groundPitch = 0;    ///< deg, attitude held during the take-off roll
+  double landingPitch = 0;   ///< deg, attitude held on the landing roll; the ground pitch unless given
   /// Autopilot gains: elevator per degree of pitch error and per deg/s of pitch rate.
   double pitchGain = 0.06, pitchDamping = 0.03;
   double bankGain = 0.03, bankDamping = 0.01;
