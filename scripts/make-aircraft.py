@@ -62,22 +62,26 @@ def mesh(name, pos, scale, color, shape="box", rot=None, material=None, children
 
 # ---------------------------------------------------------------------------------------------
 # The aircraft. Lengths in m, masses in kg, angles in degrees.
-#   wing: span, chord, physics thickness t (sets the speed-only lift: Z face area span·t),
-#         lift coefficient cl (coefficientYLiftWhenZNegativeFlow), incidence, dihedral, height y, z of the
-#         quarter chord; aileron: share of the half span and travel
-#   tail: stabiliser span/chord/z/y, elevator travel and incidence (rightoffset), fin height/chord
+#   wing: span, area, chord, physics thickness t, incidence (root; washout to the tip panels), dihedral
+#         (the effective one: a high wing's position adds about 3 degrees to its geometric dihedral),
+#         height y, z of the panels' centres (the force point; about 20 % of the chord of static margin
+#         with the tail below), the lift curve (stall angle, zero-lift angle, profile drag cd0, oswald);
+#         aileron: share of the half span, travel up/down and chord share; flap: travel and chord share
+#   tail: tailplane span/chord/z/y, elevator travel up/down and chord share, incidence, fin height/chord/aspect
+#         ratio, rudder travel and chord share, fin_scale (FIN_SCALE below)
 #   prop: rpms (rpm at full throttle), blade length/width/number/angle, z
 #   drag: fuselage frontal box and its Z drag coefficient
 AIRCRAFT = {
     "trainer": dict(
         name="Trainer", mass=1157, inertia=(1825, 2667, 1285), color=(0.94, 0.94, 0.92), trim=(0.12, 0.3, 0.7),
         length=8.28, fuselage=(1.1, 1.35, 7.3), fuselage_z=-0.6,
-        drag_mul=270, lift_mul=10, fuselage_cd=0.0015, laminar=(15, 35, 33),
-        wing=dict(span=11.0, chord=1.47, t=0.5, cl=0.1, incidence=1.5, dihedral=1.7, y=1.0, z=-0.1,
-                  aileron_share=0.32, aileron=14, wash=0),
-        tail=dict(span=3.45, chord=1.1, z=-4.6, y=0.25, elevator=(-6, 3), incidence=0, exponent=1, fin_h=1.55,
-                  fin_chord=1.2, rudder=20),
-        prop=dict(rpms=2700, length=1.245, width=0.000325, blades=2, angle=75, z=2.45, wash=1, radius=0.96),
+        drag_mul=1, lift_mul=1, fuselage_cd=0.25, laminar=(15, 35, 33),
+        wing=dict(span=11.0, area=16.2, chord=1.47, t=0.12, incidence=1.5, washout=3, dihedral=8, y=1.0, z=0.5,
+                  stall=18, zerolift=-2, cd0=0.008, oswald=0.7, aileron_share=0.32, aileron=(20, 15), aileron_chord=0.25,
+                  flap=30, flap_chord=0.3, wash=0),
+        tail=dict(span=3.45, chord=1.1, z=-4.6, y=0.25, elevator=(28, 23), elevator_chord=0.4, incidence=0,
+                  fin_h=1.55, fin_chord=1.2, fin_aspect=2.0, rudder=17, rudder_chord=0.4),
+        prop=dict(rpms=2700, length=1.245, width=0.096, blades=2, angle=75, z=2.45, wash=1, radius=0.96),
         gear=dict(kind="tricycle", nose_z=1.65, main_z=-0.35, track=2.5, y=-0.85, radius=0.3,
                   spring=60000, damper=7000, travel=0.2, brake=450, nobrake_nose=True),
         cockpit=(0, 0.55, 0.3), chase=(0, 2.6, -13),
@@ -85,13 +89,13 @@ AIRCRAFT = {
     "aerobatic": dict(
         name="Aerobatic", mass=800, inertia=(1100, 1700, 700), color=(0.9, 0.12, 0.1), trim=(0.98, 0.98, 0.98),
         length=6.9, fuselage=(0.95, 1.1, 5.9), fuselage_z=-0.35,
-        drag_mul=270, lift_mul=10, fuselage_cd=0.001, laminar=(15, 35, 33),
-        wing=dict(span=7.5, chord=1.39, t=0.16, cl=0.1, incidence=0, dihedral=0, y=-0.15, z=-0.1,
-                  aileron_share=0.6, aileron=12, wash=0, physics_chord=2.0),
-        tail=dict(span=3.2, chord=0.9, z=-4.0, y=0.25, elevator=(-8, 4.2), incidence=0, exponent=1, fin_h=1.2,
-                  fin_chord=1.1, rudder=25),
-        prop=dict(rpms=2700, length=2.197, width=0.0000557, blades=3, angle=75, z=2.3, wash=1, radius=0.99),
-        gear=dict(kind="taildragger", main_z=0.75, track=1.9, y=-0.95, radius=0.28, tail_z=-4.3, tail_y=-0.55,
+        drag_mul=1, lift_mul=1, fuselage_cd=0.08, laminar=(15, 35, 33),
+        wing=dict(span=7.5, area=10.7, chord=1.43, t=0.12, incidence=2, dihedral=0, y=-0.15, z=0.6,
+                  stall=15, zerolift=0, cd0=0.009, aileron_share=0.75, aileron=(30, 30), aileron_chord=0.3, wash=0),
+        tail=dict(span=3.2, chord=0.9, z=-4.0, y=0.25, elevator=(25, 25), elevator_chord=0.45, incidence=0,
+                  fin_h=1.2, fin_chord=1.1, fin_aspect=1.8, rudder=30, rudder_chord=0.5, fin_scale=1.0),
+        prop=dict(rpms=3500, length=2.197, width=0.00895, blades=3, angle=75, z=2.3, wash=1, radius=0.99),
+        gear=dict(kind="taildragger", main_z=0.75, track=1.9, y=-0.95, radius=0.28, tail_z=-4.3, tail_y=-0.2, park=200,
                   spring=45000, damper=5000, travel=0.15, brake=400),
         trails=[("Smoke_trail_width:0.6_endWidth:2.5_", (0, -0.4, -3.6))],
         cockpit=(0, 0.65, -0.6), chase=(0, 2.2, -11),
@@ -99,12 +103,13 @@ AIRCRAFT = {
     "bushplane": dict(
         name="Bush plane", mass=2313, inertia=(5600, 9000, 5200), color=(0.96, 0.8, 0.15), trim=(0.15, 0.2, 0.3),
         length=9.22, fuselage=(1.3, 1.6, 8.0), fuselage_z=-0.5,
-        drag_mul=270, lift_mul=10, fuselage_cd=0.0024, laminar=(15, 35, 33),
-        wing=dict(span=14.63, chord=1.59, t=0.75, cl=0.1, incidence=1.5, dihedral=2, y=1.1, z=-0.05,
-                  aileron_share=0.3, aileron=14, wash=0),
-        tail=dict(span=4.8, chord=1.2, z=-5.3, y=0.35, elevator=(-6, 3.5), incidence=0, exponent=1, fin_h=1.8,
-                  fin_chord=1.3, rudder=20),
-        prop=dict(rpms=2200, length=1.5, width=0.0005, blades=3, angle=75, z=2.75, wash=1, radius=1.3),
+        drag_mul=1, lift_mul=1, fuselage_cd=0.5, laminar=(15, 35, 33),
+        wing=dict(span=14.63, area=23.2, chord=1.59, t=0.12, incidence=2, dihedral=5, y=1.1, z=0.7,
+                  stall=16, zerolift=-2.5, cd0=0.01, aileron_share=0.3, aileron=(17, 14), aileron_chord=0.25,
+                  flap=30, flap_chord=0.3, wash=0),
+        tail=dict(span=4.8, chord=1.2, z=-5.3, y=0.35, elevator=(18, 15), elevator_chord=0.4, incidence=0,
+                  fin_h=1.8, fin_chord=1.3, fin_aspect=2.0, rudder=20, rudder_chord=0.4, fin_scale=3.0),
+        prop=dict(rpms=2200, length=1.5, width=0.135, blades=3, angle=75, z=2.75, wash=1, radius=1.3),
         gear=dict(kind="floats", track=2.6, y=-1.95, bow_z=1.6, step_z=-1.5, reach=0.9, push=25.0, water_drag=5.0,
                   side=3.0),
         cockpit=(-0.3, 0.7, 0.8), chase=(0, 3.2, -15),
@@ -113,13 +118,14 @@ AIRCRAFT = {
         name="Water bomber", mass=17100, inertia=(150000, 230000, 180000), color=(0.97, 0.85, 0.1),
         trim=(0.75, 0.1, 0.08),
         length=19.82, fuselage=(2.6, 3.0, 18.0), fuselage_z=-0.5,
-        drag_mul=270, lift_mul=10, fuselage_cd=0.0028, laminar=(15, 35, 33),
-        wing=dict(span=28.6, chord=3.51, t=1.3, cl=0.1, incidence=2, dihedral=0, y=2.0, z=-0.6,
-                  aileron_share=0.25, aileron=12, wash=0),
-        tail=dict(span=10.0, chord=2.6, z=-9.2, y=3.2, elevator=(-6, 6.5), incidence=0, exponent=1, fin_h=4.0,
-                  fin_chord=3.0, rudder=20),
+        drag_mul=1, lift_mul=1, fuselage_cd=0.55, laminar=(15, 35, 33),
+        wing=dict(span=28.6, area=100.3, chord=3.51, t=0.2, incidence=2, dihedral=3, y=2.0, z=1.2,
+                  stall=16, zerolift=-2, cd0=0.01, aileron_share=0.25, aileron=(15, 15), aileron_chord=0.3,
+                  flap=15, flap_chord=0.3, wash=0),
+        tail=dict(span=10.0, chord=2.6, z=-9.2, y=3.2, elevator=(25, 15), elevator_chord=0.35, incidence=0,
+                  fin_h=4.0, fin_chord=3.0, fin_aspect=1.8, rudder=20, rudder_chord=0.35, fin_scale=3.0),
         engines_x=[-4.8, 4.8],
-        prop=dict(rpms=2000, length=3.95, width=0.000084, blades=3, angle=75, z=3.4, y=2.0, wash=1, radius=2.0),
+        prop=dict(rpms=2000, length=3.95, width=0.02268, blades=3, angle=75, z=3.4, y=2.0, wash=1, radius=2.0),
         gear=dict(kind="hull", beam=1.8, y=-2.1, bow_z=4.5, step_z=-1.5, reach=0.9, push=25.0, water_drag=0.3,
                   side=3.0, tip_x=11.5, tip_y=0.3, tip_z=0.5, track=5.2, main_z=-0.8, nose_z=5.5, wheel_y=-2.4,
                   radius=0.55, spring=600000, damper=60000, travel=0.3, brake=6000),
@@ -134,42 +140,66 @@ def along_z(name, pos, width, height, length, color, shape="capsule", material=N
 
 
 def wing_panels(a):
+    """Inner panels (with the flaps where the type has them) and aileron panels, on the lift curve.
+
+    The panels leave out the fuselage width, so their chord is stretched to keep the real wing area.
+    """
     w = a["wing"]
     half = w["span"] / 2.0
     root_x = a["fuselage"][0] / 2.0
     panel = half - root_x
     ail = panel * w["aileron_share"]
     inner = panel - ail
+    chord = w["area"] / (2 * panel)
+    curve = dict(aspect=w["span"] ** 2 / w["area"], stallangle=w["stall"], zerolift=w["zerolift"], cd0=w["cd0"],
+                 oswald=w.get("oswald", 0.8))
     nodes = []
-    # The physics chord may differ from the real one: the planform sets how much angle of attack the
-    # wing needs for its lift (and so its induced drag).
-    chord = w["chord"] * w.get("physics_chord", 1.0)
-    base_keys = dict(shapezNegative="custom", coefficientYLiftWhenZNegativeFlow=w["cl"], wash=w["wash"])
     for side, sx in (("L", -1), ("R", 1)):
         rot = (-w["incidence"], 0, sx * w["dihedral"])
-        nodes.append(node(tags("Wing" + side, "surface", "laminarflowz", id="wing" + side.lower(), **base_keys),
+        flap = {}
+        if w.get("flap"):
+            flap = dict(flapaxis="flaps", flapmin=0.0, flapmax=float(w["flap"]), flapchord=w["flap_chord"])
+        nodes.append(node(tags("Wing" + side, "surface", "liftcurve", id="wing" + side.lower(), wash=w["wash"],
+                               **curve, **flap),
                           (sx * (root_x + inner / 2), w["y"], w["z"]), (inner, w["t"], chord), rot))
-        travel = w["aileron"]
-        lo, hi = (travel, -travel) if sx < 0 else (-travel, travel)
-        nodes.append(node(tags("Aileron" + side, "surface", "laminarflowz", "pivot", id="aileron" + side.lower(),
-                               axis1="ailerons", axis1min=lo, axis1max=hi, fwdoffset=sx * w["dihedral"],
-                               rightoffset=-w["incidence"], **base_keys),
-                          (sx * (root_x + inner + ail / 2), w["y"] + 0.02, w["z"]), (ail, w["t"], chord)))
+        # Stick right (channel 1) puts the left aileron down and the right one up.
+        up, down = w["aileron"]
+        lo, hi = (-up, down) if sx < 0 else (down, -up)
+        rot_tip = (-(w["incidence"] - w.get("washout", 0)), 0, sx * w["dihedral"])
+        nodes.append(node(tags("Aileron" + side, "surface", "liftcurve", id="aileron" + side.lower(), wash=w["wash"],
+                               flapaxis="ailerons", flapmin=float(lo), flapmax=float(hi),
+                               flapchord=w["aileron_chord"], **curve),
+                          (sx * (root_x + inner + ail / 2), w["y"] + 0.02, w["z"]), (ail, w["t"], chord), rot_tip))
     return nodes
 
 
+# The physics fin's edges are this many times the real fin's (unless the tail gives its own fin_scale): the player aircraft's
+# turn assist (FlightAssist) yaws with a fixed angular acceleration that a real fin
+# cannot hold against, so the fin is made stiff enough to keep the sideslip small.
+FIN_SCALE = 2.0
+
+
 def tail_surfaces(a):
+    """Tailplane with its elevator and fin with its rudder, each one lift-curve element.
+
+    The fin box is turned a quarter about the forward axis, so that its span (X) stands up and its
+    normal (Y) points to the left: a rudder deflected with the right pedal (channel 1) pushes the
+    tail left and yaws the nose right.
+    """
     t = a["tail"]
-    lo, hi = t["elevator"]
+    up, down = t["elevator"]
+    # Stick back (channel 1) raises the elevator's trailing edge: down-force on the tail, nose up.
     return [
-        node(tags("Elevator", "surface", "nolift", "pivot", axis1="elevator", axis1min=lo, axis1max=hi,
-                  rightoffset=t["incidence"], exponent=t.get("exponent", 2)),
-             (0, t["y"], t["z"]), (t["span"], 0.08, t["chord"])),
-        # Rudder 1 (key E, right pedal) turns the fin negatively about up: its
-        # trailing edge swings right, the tail is pushed left, the nose yaws right.
-        node(tags("Fin", "surface", "nolift", "pivotup", axis1="rudder", axis1min=t["rudder"], axis1max=-t["rudder"],
-                  exponent=t.get("exponent", 2)),
-             (0, t["y"] + t["fin_h"] / 2, t["z"] - 0.1), (0.08, t["fin_h"], t["fin_chord"])),
+        node(tags("Tailplane", "surface", "liftcurve", aspect=t["span"] ** 2 / (t["span"] * t["chord"]),
+                  stallangle=t.get("stall", 15), cd0=t.get("cd0", 0.012), flapaxis="elevator",
+                  flapmin=float(down), flapmax=float(-up), flapchord=t["elevator_chord"]),
+             (0, t["y"], t["z"]), (t["span"], 0.08, t["chord"]), (-t["incidence"], 0, 0)),
+        node(tags("Fin", "surface", "liftcurve", aspect=t["fin_aspect"], stallangle=t.get("stall", 15),
+                  cd0=t.get("cd0", 0.012), flapaxis="rudder", flapmin=float(-t["rudder"]), flapmax=float(t["rudder"]),
+                  flapchord=t["rudder_chord"]),
+             (0, t["y"] + t["fin_h"] / 2, t["z"] - 0.1),
+             (t["fin_h"] * t.get("fin_scale", FIN_SCALE), 0.08, t["fin_chord"] * t.get("fin_scale", FIN_SCALE)),
+             (0, 0, 90)),
     ]
 
 
@@ -210,6 +240,10 @@ def wheel(name, pos, radius, g, steer=False):
     # torque would replace it, and a heavy aircraft creeps with the brakes on);
     # released, the parking torque stays light, so the aircraft can taxi away.
     comps[1]["parkAutoBrakeSpeedThresholdForce"] = False
+    # A tail-dragger's suspension pushes along the body's tilted up axis at the three-point attitude and
+    # would roll it backwards at rest: its parking torque below 2 m/s holds that push.
+    if g.get("park"):
+        comps[1]["parkAutoBrakeForce"] = g["park"]
     if steer is False and g.get("nobrake_nose") and "Nose" in name:
         comps[1]["brakeForce"] = 0
     return node(name, pos, comps=comps, children=[

@@ -148,6 +148,12 @@ std::string whyNoTrim(bool engines, const Window& w, double target) {
                        "(angle of attack {:.1f} deg): {}",
                        speed.mean(), target, alpha.mean(),
                        alpha.mean() < kBehindTheDragCurve ? "too fast" : "too slow, behind the drag curve");
+  if (elevator.max > 0.98 && speed.mean() > 1.2 * target)
+    // The pitch loop swings from stop to stop and the speed never comes down:
+    // the wing cannot be flown this slowly.
+    return fmt::format("cannot slow to {:g} m/s: with the elevator reaching full nose-up it flew about {:.1f} m/s: "
+                       "too slow",
+                       target, speed.mean());
   if (throttle.mean() < 0.02 && speed.mean() > target)
     return fmt::format("even at idle the thrust holds level flight above {:g} m/s (about {:.1f} m/s)", target,
                        speed.mean());

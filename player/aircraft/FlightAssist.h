@@ -7,9 +7,12 @@
 //   r = clamp(roll, ±`_rollLimit`) / −90 (−1..1);
 //   turn assist: torque w·r·`_turnAssistStrength`·Δt about world up, as an
 //       angular acceleration (rad/s², mass ignored): a banked aircraft yaws
-//       into the bank;
+//       into the bank; it fades out as the nose leads the flight path (seen
+//       from above) into the turn, and is gone at `_slipLimit`;
 //   auto-level: torque w·r·`_autoLevelStrength`·Δt about the node's forward
-//       axis, the same way: the wings roll back towards level.
+//       axis, the same way: the wings roll back towards level; it fades out
+//       as the ailerons or the rudder leave centre, and is gone at
+//       `_controlHold` off it.
 // Δt is the fixed step length (s). Throttle read through the Aircraft.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,6 +29,8 @@ class FlightAssist : public Component {
   static constexpr float _minThrottle = 0.1f;            ///< below it the assist is off
   static constexpr float _pitchLimit = 60.0f;            ///< degrees
   static constexpr float _rollLimit = 90.0f;             ///< degrees
+  static constexpr float _slipLimit = 15.0f;              ///< degrees the nose may lead the path in a turn
+  static constexpr float _controlHold = 0.25f;           ///< aileron or rudder channel off centre (0..0.5) that holds the bank
   Aircraft* _aircraft = nullptr;    ///< on the same node, found at start
   Rigidbody* _rigidbody = nullptr;  ///< on the same node, found at start
 

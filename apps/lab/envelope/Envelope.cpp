@@ -132,6 +132,9 @@ std::string loadEnvelopePlans(const std::string& path, std::vector<EnvelopePlan>
           !readNumber(ap, "takeoffFlaps", s.takeoffFlaps, path, apAt, error) ||
           !readNumber(ap, "stallFlaps", s.stallFlaps, path, apAt, error))
         return error;
+      s.landingPitch = s.groundPitch;
+      if (!readNumber(ap, "landingPitch", s.landingPitch, path, apAt, error))
+        return error;
     }
     for (const KeyInfo& k : kKeyInfo) s.tolerance[k.key] = k.defaultTolerance;
     if (a.contains("tolerance")) {
@@ -506,15 +509,16 @@ void stall(const std::string& prefab, const EnvelopePlan& plan, Measured& out, M
       sinkAt = f.time();
     }
     // Past the sink, a little longer for the lift to break.
-    return std::isnan(out.value) || (std::isnan(liftBreak.value) && f.time() < sinkAt + 10);
+    return std::isnan(out.value) || (std::isnan(liftBreak.value) && f.time() < sinkAt + 1);
   });
   if (!ok) out.note = "the flight went non-finite";
   if (ok && std::isnan(out.value)) out.note = "held its height for 90 s";
   if (!ok) liftBreak.note = out.note;
   if (ok && std::isnan(liftBreak.value)) liftBreak.note = "no surface stalled before the sink began";
-  // A few seconds of the break for the plot.
+  // A moment of the break for the plot (longer, the flight after a stall is
+  // too chaotic to compare with a stored reference).
   if (!std::isnan(out.value))
-    fly(f, 4, [&] {
+    fly(f, 1.5, [&] {
       f.holdAttitude(25);
       return true;
     });
@@ -528,7 +532,7 @@ void landing(const std::string& prefab, const EnvelopePlan& plan, Measured& out,
   f.setGroundSpeed(plan.touchdownSpeed);
   const double stop = plan.fromWater ? 2.0 : 1.0;
   const bool ok = fly(f, 120, [&] {
-    f.holdAttitude(plan.groundPitch);
+    f.holdAttitude(plan.landingPitch);
     f.aircraft().inputThrottle_output = 0;
     f.aircraft().inputBrakes_output = f.time() > 0.5 ? 1.0f : 0.0f;
     if (f.time() > 0.5 && f.airspeed() < stop) {

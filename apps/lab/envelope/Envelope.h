@@ -45,6 +45,8 @@
 // first exceeds 0.5.
 //
 // A figure passes when |measured − published| ≤ tolerance × published.
+#include "engine/core/Time.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -61,9 +63,9 @@ struct EnvelopeFigure {
 };
 
 /// s: the fixed step the tests fly at unless told otherwise, the Game world's
-/// (its Time Settings in content/scenes/Game.json), so the figures hold for the
-/// game as flown.
-constexpr double kGameFixedStep = 0.0025;
+/// (content/scenes/Game.json keeps the engine's default step), so the figures
+/// hold for the game as flown.
+constexpr double kGameFixedStep = Time{}.fixedDeltaTime;
 /// s between two rows of a reference flight (--csv).
 constexpr double kReferenceInterval = 0.5;
 
@@ -82,6 +84,7 @@ struct EnvelopePlan {
   double cruiseThrottle = 0.75;
   double rotatePitch = 8;    ///< deg, attitude after rotation
   double groundPitch = 0;    ///< deg, attitude held during the take-off roll
+  double landingPitch = 0;   ///< deg, attitude held on the landing roll; the ground pitch unless given
   /// Autopilot gains: elevator per degree of pitch error and per deg/s of pitch rate.
   double pitchGain = 0.06, pitchDamping = 0.03;
   double bankGain = 0.03, bankDamping = 0.01;

@@ -117,8 +117,9 @@ TEST(DestroyedParts, TrainerFliesOnWithOneWingAfterLosingTheOtherAndItsEngine) {
 
   std::size_t allocations = 0;
   {
+    // Half a second: enough to show it flies on, before the lone wing has rolled it over.
     testing::ScopedAllocationCounter counter;
-    engine.stepFixed(200);
+    engine.stepFixed(static_cast<int>(std::lround(0.5 / lab::kGameFixedStep)));
     allocations = counter.count();
   }
   EXPECT_EQ(allocations, 0u);

@@ -25,7 +25,9 @@ namespace wh {
 namespace {
 
 const std::string kTrainer = std::string(WINDHOP_TEST_DATA_DIR) + "/../../../content/aircraft/trainer.json";
-constexpr int kSteps = 800;  // 2 s of the Game world's step
+// 4 s of flight at the Game world's step: long enough for the wind, the blast
+// and every control to act, short enough that the wild inputs stay in the air.
+const int kSteps = static_cast<int>(std::lround(4.0 / lab::kGameFixedStep));
 
 /// Ground, a gusting wind and the trainer, placed 300 m up at 45 m/s.
 GAircraft* buildWorld(Engine& engine) {

@@ -40,12 +40,17 @@ constexpr Band kDistance{3.0, 0.03}, kHeight{1.5, 0.03}, kSpeed{0.5, 0.03}, kPit
 
 class Envelope : public ::testing::TestWithParam<const char*> {};
 
+/// The figures file's entry of a hangar prefab; an error text when there is none.
+std::string planOf(const std::string& prefab, EnvelopePlan& plan) {
+  std::vector<EnvelopePlan> plans;
+  if (std::string e = loadEnvelopePlans(defaultFiguresFile(prefab), plans); !e.empty()) return e;
+  return findPlan(plans, prefab, plan);
+}
+
 TEST_P(Envelope, MeetsItsPublishedFiguresAndItsReferenceFlights) {
   const std::string prefab = kContent + "/" + GetParam() + ".json";
-  std::vector<EnvelopePlan> plans;
-  ASSERT_EQ(loadEnvelopePlans(defaultFiguresFile(prefab), plans), "");
   EnvelopePlan plan;
-  ASSERT_EQ(findPlan(plans, prefab, plan), "");
+  ASSERT_EQ(planOf(prefab, plan), "");
   EnvelopeReport report;
   ASSERT_EQ(runEnvelope(prefab, plan, report), "");
 
@@ -83,6 +88,30 @@ TEST_P(Envelope, MeetsItsPublishedFiguresAndItsReferenceFlights) {
                       << now.height << " (" << r.height << "), airspeed " << now.airspeed << " (" << r.airspeed
                       << "), pitch " << now.pitch << " (" << r.pitch << ")";
     }
+  }
+}
+
+// The figures of the flight in the air hardly depend on the step: at the Game
+// world's 50 steps per second and at 200 they agree within 3 %. (The runs on
+// wheels and floats differ by up to a tenth: their contact models are
+// written per step.)
+TEST_P(Envelope, AirborneFiguresConvergeWithTheStep) {
+  const std::string prefab = kContent + "/" + GetParam() + ".json";
+  EnvelopePlan game;
+  ASSERT_EQ(planOf(prefab, game), "");
+  EnvelopePlan fine = game;
+  fine.fixedStep = 0.005;
+  EnvelopeReport coarse, fineReport;
+  ASSERT_EQ(runEnvelope(prefab, game, coarse), "");
+  ASSERT_EQ(runEnvelope(prefab, fine, fineReport), "");
+  for (std::size_t i = 0; i < coarse.results.size(); ++i) {
+    const EnvelopeResult& a = coarse.results[i];
+    const EnvelopeResult& b = fineReport.results[i];
+    if (a.key != "stallSpeed" && a.key != "topSpeed" && a.key != "climbRate" && a.key != "glideRatio" &&
+        a.key != "rollRate")
+      continue;
+    ASSERT_TRUE(a.valid && b.valid) << a.key;
+    EXPECT_NEAR(a.measured, b.measured, 0.03 * std::fabs(b.measured)) << a.key;
   }
 }
 

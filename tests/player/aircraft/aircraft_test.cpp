@@ -180,19 +180,25 @@ TEST(FlightAssist, TorquesFromPitchAndRoll) {
   EXPECT_FLOAT_EQ(FlightAssist::centre(180.0f), 180.0f);
 }
 
-// Angular velocity after one step of the assist on a body rolled right side up by 30°.
-Vec3 assistSpin(float throttle) {
+// Angular velocity after one step of the assist on a body rolled right side up
+// by 30°, moving at `velocity`, with the ailerons and rudder at `ailerons` and `rudder`.
+Vec3 assistSpinWith(Vec3 velocity, float ailerons, float rudder, float throttle = 0.5f) {
   Engine engine;
   SmallAircraft p(engine);
   p.body->angularDrag = 0.0f;
   p.add<FlightAssist>();
   p.root->setLocalEulerAngles(Vec3(0, 0, 30));
   engine.frame(0.0f);
-  p.model->inputThrottleSource = Source::user;
+  p.model->inputThrottleSource = p.model->inputAileronsSource = p.model->inputRudderSource = Source::user;
   p.model->inputThrottle_output = throttle;
+  p.model->inputAilerons_output = ailerons;
+  p.model->inputRudder_output = rudder;
+  p.body->setVelocity(velocity);
   engine.stepFixed(1);
   return p.body->angularVelocity();
 }
+
+Vec3 assistSpin(float throttle) { return assistSpinWith(Vec3(0), 0.5f, 0.5f, throttle); }
 
 TEST(FlightAssist, YawsIntoTheBankAndRollsBackAboveMinimumThrottle) {
   const float dt = 0.02f;
@@ -203,6 +209,30 @@ TEST(FlightAssist, YawsIntoTheBankAndRollsBackAboveMinimumThrottle) {
   EXPECT_NEAR(dot(w, forward), -1000.0f * dt * dt, 1e-3f);
   const Vec3 idle = assistSpin(0.09f);
   EXPECT_NEAR(magnitude(idle), 0.0f, 1e-6f);
+}
+
+TEST(FlightAssist, TurnAssistStopsOnceTheNoseLeadsThePath) {
+  const float dt = 0.02f, full = -2000.0f / 3.0f * dt * dt;
+  const float s = std::sin(20 * kDeg2Rad), c = std::cos(20 * kDeg2Rad);
+  // The bank turns it towards −x seen from above: a path already to the +x side of
+  // the nose means the nose leads by 20°, past the 15° limit; the other side gets it all.
+  EXPECT_NEAR(assistSpinWith(Vec3(40 * s, 0, 40 * c), 0.5f, 0.5f).y, 0.0f, 1e-6f);
+  EXPECT_NEAR(assistSpinWith(Vec3(-40 * s, 0, 40 * c), 0.5f, 0.5f).y, full, 1e-3f);
+  // Nose 7.5° ahead of the path: half of it.
+  const float h = std::sin(7.5f * kDeg2Rad), k = std::cos(7.5f * kDeg2Rad);
+  EXPECT_NEAR(assistSpinWith(Vec3(40 * h, 0, 40 * k), 0.5f, 0.5f).y, 0.5f * full, 1e-3f);
+}
+
+TEST(FlightAssist, LevellingLetsGoWhileThePilotRollsOrYaws) {
+  const float dt = 0.02f, full = -1000.0f * dt * dt;
+  const Vec3 forward = euler(0, 0, 30) * kVecForward;
+  const struct {
+    float ailerons, rudder, share;
+  } cases[] = {{0.5f, 0.5f, 1.0f}, {0.75f, 0.5f, 0.0f}, {0.375f, 0.5f, 0.5f}, {0.5f, 0.0f, 0.0f}, {0.5f, 0.625f, 0.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ailerons " << c.ailerons << ", rudder " << c.rudder);
+    EXPECT_NEAR(dot(assistSpinWith(Vec3(0), c.ailerons, c.rudder), forward), c.share * full, 1e-3f);
+  }
 }
 
 TEST(FrontWheelCorrection, HalvesAndReversesTheNoseWheelYaw) {

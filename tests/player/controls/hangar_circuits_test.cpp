@@ -41,7 +41,7 @@ struct Circuit {
   float circuitHeight;
   float circuitSpeed;
   float circuitThrottle;  ///< about level flight at `circuitSpeed`
-  float levelPitch;       ///< about the attitude of level flight at `circuitSpeed`
+  float levelPitch;       ///< about the attitude of level flight at `circuitSpeed`; the climb and the descent start from it
   float bank;             ///< in the turns
   int side;               ///< +1 right-hand circuit, −1 left-hand
   float downwindEnd;      ///< the base turn starts this far behind the start point
@@ -56,16 +56,17 @@ struct Circuit {
   float minPitch, maxPitch;  ///< limits of the pitch attitude in the air
   float rolloutPitch;        ///< held after touch-down (stick back on the tail-dragger)
   bool water;                ///< takes off from and lands on the lake
+  bool takeoffFlaps;         ///< flaps down (key F) for the take-off run, up again 60 m up
 
   friend std::ostream& operator<<(std::ostream& os, const Circuit& c) { return os << c.name; }
 };
 
 // clang-format off
 const Circuit kCircuits[] = {
-    // name        plane run  gPit rot rotP climb cThr xwH  xwAl  xwL  hgt  cSpd cThr  lvlP bank side dwEnd lead  app aThr  slope  tdAl flH flP minP maxP roll water
-    {"Aerobatic",     1, 970,  3,   29, 5, 45, 0.7f,   70, 1500,   0, 100, 42, 0.35f, 2, 25,  -1,  900, 350,  36, 0.3f, 0.06f, 170, 3,  6,  -6, 20,  15, false},
-    {"BushPlane",     2, 1350, 4,   25, 4, 38, 1.0f,   60, 1250,   0, 100, 38, 0.6f,  3, 25,  +1,  100, 420,  34, 0.4f, 0.09f, 650, 3,  3,  -5, 10,   3, true},
-    {"WaterBomber",   3, 970,  2,   36, 7, 45, 1.0f,   55, 1500, 600,  90, 55, 0.6f,  3, 25,  -1,  900, 650,  50, 0.5f, 0.06f,   0, 4,  2,  -5,  9,   3, false},
+    // name        plane run  gPit rot rotP climb cThr xwH  xwAl  xwL  hgt  cSpd cThr  lvlP bank side dwEnd lead  app aThr  slope  tdAl flH flP minP maxP roll water flaps
+    {"Aerobatic",     1, 970,  3,   29, 5, 45, 0.7f,   70, 1500,   0, 100, 45, 0.35f, 6, 25,  -1,  500, 500,  40, 0.3f, 0.06f, 170, 3,  8,  -6, 20,  15, false, false},
+    {"BushPlane",     2, 1350, 0,   25, 6, 33, 1.0f,   60, 1250,   0, 130, 40, 0.6f,  7, 25,  +1,  200, 500,  40, 0.4f, 0.12f, 650, 3,  8,  -5, 12,   3, true,  true},
+    {"WaterBomber",   3, 970,  2,   36, 7, 45, 1.0f,   55, 1300, 400,  90, 55, 0.6f,  6, 25,  -1,  900, 900,  50, 0.5f, 0.06f,   0, 4,  2,  -5,  9,   3, false, true},
 };
 // clang-format on
 
@@ -114,9 +115,9 @@ struct KeyboardPilot {
     if (afterFrame) afterFrame();
     if (tracing() && engine.time().frameCount % 60 == 0)
       std::fprintf(stderr,
-                   "yaw=%5.1f t=%5.1f pos=(%7.1f %6.1f %7.1f) pitch=%5.1f roll=%5.1f speed=%5.1f thr=%.2f elev=%.2f rud=%.2f crashed=%d\n",
+                   "yaw=%5.1f t=%5.1f pos=(%7.1f %6.1f %7.1f) pitch=%5.1f roll=%5.1f speed=%5.1f thr=%.2f elev=%.2f rud=%.2f flaps=%.2f crashed=%d\n",
                    yaw(), engine.time().time, plane->position().x, plane->position().y, plane->position().z, pitch(), roll(), model->speed,
-                   model->inputThrottle_output, model->inputElevator_output, model->inputRudder_output, model->isCrashed);
+                   model->inputThrottle_output, model->inputElevator_output, model->inputRudder_output, model->inputFlaps_output, model->isCrashed);
   }
 };
 
@@ -171,7 +172,7 @@ TEST_P(HangarCircuit, TakesOffFliesACircuitAndLandsWithTheKeyboard) {
   // Descent to `target`: the throttle on height, the elevator on speed (nose up when fast).
   auto descend = [&](float target, float bank) {
     pilot.throttle(c.approachThrottle + (target - height()) * 0.06f + (c.approachSpeed - model->speed) * 0.04f);
-    pilot.fly(clamp((model->speed - c.approachSpeed) * 1.5f, c.minPitch, c.levelPitch + 3), bank);
+    pilot.fly(clamp(c.levelPitch + (model->speed - c.approachSpeed) * 1.5f, c.minPitch, c.levelPitch + 3), bank);
   };
   // Bank for a turn in the circuit's direction towards `heading`, rolling out over the last 30°.
   auto turnBank = [&](float heading) {
@@ -189,6 +190,19 @@ TEST_P(HangarCircuit, TakesOffFliesACircuitAndLandsWithTheKeyboard) {
     return hit ? hit->distance : 2000.0f;
   };
   const float restHeight = surfaceBelow();
+  // Key F toggles the flaps; a tap is held for three frames.
+  auto tapFlaps = [&] {
+    engine.input().setKey("f", true);
+    for (int i = 0; i < 3; ++i) pilot.fly(pilot.pitch());
+    engine.input().setKey("f", false);
+  };
+  bool flapsDown = c.takeoffFlaps;
+  if (flapsDown) tapFlaps();
+  auto flapsUp = [&] {
+    if (!flapsDown || height() <= 60) return;
+    tapFlaps();
+    flapsDown = false;
+  };
   pilot.throttle(1);
   while (model->speed < c.rotateSpeed && going(60)) {
     pilot.steer(runwayHeading);
@@ -198,7 +212,8 @@ TEST_P(HangarCircuit, TakesOffFliesACircuitAndLandsWithTheKeyboard) {
   const float rotatedAt = along();
   float liftOffAt = rotatedAt;  // where a wheel or float last touched
   auto climbPitch = [&] {
-    return clamp((model->speed - c.climbSpeed) * 1.5f, height() < 15 ? c.rotatePitch : c.minPitch, c.maxPitch);
+    return clamp(c.levelPitch + (model->speed - c.climbSpeed) * 1.5f, height() < 15 ? c.rotatePitch : c.minPitch,
+                 c.maxPitch);
   };
   while (height() < c.crosswindHeight && along() < c.crosswindAlong && going(150)) {
     const bool down = touching();
@@ -209,6 +224,7 @@ TEST_P(HangarCircuit, TakesOffFliesACircuitAndLandsWithTheKeyboard) {
       pilot.rudderOff();
     }
     if (height() > 15) pilot.throttle(c.climbThrottle);
+    flapsUp();
     pilot.fly(climbPitch(), bankFor(runwayHeading, 10));
   }
   EXPECT_LT(liftOffAt, c.runLength) << "last touched the surface beyond its end";
@@ -234,6 +250,7 @@ TEST_P(HangarCircuit, TakesOffFliesACircuitAndLandsWithTheKeyboard) {
     const float bank = turnBank(across() < c.crosswindLeg ? crosswind : downwind);
     if (climbing) {
       pilot.throttle(c.climbThrottle);
+      flapsUp();
       pilot.fly(climbPitch(), bank);
     } else {
       level(c.circuitHeight, bank);

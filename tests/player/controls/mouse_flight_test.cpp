@@ -122,7 +122,7 @@ TEST(MouseFlight, TrainerFliesACircuitAndLandsWithTheOnScreenControls) {
   const float runway = plane->eulerAngles().y;
   auto height = [&] { return plane->position().y - start.y; };
   // Pitch that holds a speed (m/s): nose down when fast, never below 4° near the ground.
-  auto pitchFor = [&](float speed) { return clamp((model->speed - speed) * 1.5f, height() < 15 ? 4.0f : -4.0f, 10.0f); };
+  auto pitchFor = [&](float speed) { return clamp(8.0f + (model->speed - speed) * 1.5f, height() < 15 ? 4.0f : -4.0f, 14.0f); };
   MousePilot pilot(engine, plane);
   auto turnTo = [&](float heading) {
     for (int i = 0; i < 60 * 90 && std::fabs(deltaAngle(pilot.heading(), heading)) > 4; ++i) pilot.fly(pitchFor(36), heading);
@@ -150,7 +150,7 @@ TEST(MouseFlight, TrainerFliesACircuitAndLandsWithTheOnScreenControls) {
   EXPECT_LT(downwindX, start.x - 150) << "downwind should lie beside the runway";
   turnTo(downwind - 90);  // base
   // Turns on the pad take a while to roll into: start the turn to final early.
-  while (plane->position().x < start.x - 450 && engine.time().time < 650) pilot.fly(pitchFor(36), downwind - 90, 10);
+  while (plane->position().x < start.x - 800 && engine.time().time < 650) pilot.fly(pitchFor(36), downwind - 90, 10);
   turnTo(runway);
   EXPECT_FALSE(model->isCrashed);
 

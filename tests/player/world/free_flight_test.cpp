@@ -98,7 +98,7 @@ TEST(FreeFlight, TrainerFliesACircuitAndLandsWithTheKeyboard) {
   };
   // Pitch that holds a speed (m/s): nose down when fast, never below 4° near the ground.
   auto pitchFor = [&](float speed) {
-    return clamp((model->speed - speed) * 1.5f, height() < 15 ? 4.0f : -4.0f, 10.0f);
+    return clamp(8.0f + (model->speed - speed) * 1.5f, height() < 15 ? 4.0f : -4.0f, 14.0f);
   };
   auto turnTo = [&](float heading) {
     for (int i = 0; i < 60 * 60 && std::fabs(deltaAngle(yaw(plane), heading)) > 3; ++i)
