@@ -232,7 +232,7 @@ void GAircraft::ProcessGaugesAndSpeed() {
   speed_lastPosition = position;
 
   if (gaugesAirspeedGenerate) {
-    neg_windspeed = -GWindBasic::windAt(position) - vibrationGet();
+    neg_windspeed = -GWindBasic::windAt(flight(), position) - vibrationGet();
     gaugesAirspeed_output = (magnitude(rigidbodyVelocity) + magnitude(neg_windspeed)) / k;
   }
   if (gaugesHeadingGenerate) {

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
+#include "flight/aircraft/FlightSystem.h"
 #include "flight/aircraft/GAircraft.h"
 #include "flight/pivots/GPivot.h"
 #include "flight/drives/GBasicRotor.h"
@@ -147,7 +148,7 @@ struct DriveStep {
 float channel(const GAircraft& a, Source by, const std::string& pivot, float fallback) {
   switch (by) {
     case Source::throttle: return a.inputThrottle_output;
-    case Source::pivot: return GPivot::getAnyPivot(pivot);
+    case Source::pivot: return a.flight().anyPivots.get(pivot);
     case Source::elevator: return a.inputElevator_output;
     case Source::ailerons: return a.inputAilerons_output;
     case Source::rudder: return a.inputRudder_output;
@@ -245,13 +246,14 @@ void processDrive(DriveStep& step, GDriveSettings& d, Node& node, LabeledSurface
 
   // Named outputs; the sine and cosine take the shaft's revolutions as radians.
   if (!d.shaftOutputPivotId.empty()) {
+    NamedValues& named = a.flight().anyPivots;
     if (d.type == Type::cos) {
-      GPivot::setAnyPivot(d.shaftOutputPivotId, std::cos(d.drive_shaft));
+      named.set(d.shaftOutputPivotId, std::cos(d.drive_shaft));
     } else if (d.type == Type::sin) {
-      GPivot::setAnyPivot(d.shaftOutputPivotId, std::sin(d.drive_shaft));
+      named.set(d.shaftOutputPivotId, std::sin(d.drive_shaft));
     } else {
-      GPivot::setAnyPivot(d.shaftOutputPivotId, d.drive_shaft);
-      GPivot::setAnyPivot(rpmName(d.shaftOutputPivotId), d.drive_rpm);
+      named.set(d.shaftOutputPivotId, d.drive_shaft);
+      named.set(rpmName(d.shaftOutputPivotId), d.drive_rpm);
     }
   }
 
@@ -295,7 +297,7 @@ void processDrive(DriveStep& step, GDriveSettings& d, Node& node, LabeledSurface
 void GAircraft::ProcessDrives() {
   Node* root = node();
   if (!root) return;
-  DriveStep step{*this, GWindBasic::windAt(root->position()) + vibrationGet(), fixedStepLength(*this),
+  DriveStep step{*this, GWindBasic::windAt(flight(), root->position()) + vibrationGet(), fixedStepLength(*this),
                  inputEngineToggle_pressed, {}};
 
   bool shaftGauge = false;
@@ -323,7 +325,7 @@ void GAircraft::ProcessDrives() {
     if (!m || !m->node || !(m->lospeed || m->hispeed)) continue;
     Renderer* r = modelRenderer(*m->node);
     if (!r) continue;
-    const bool fast = m->rpmThreshold <= GPivot::getAnyPivot(rpmName(m->pivotId));
+    const bool fast = m->rpmThreshold <= flight().anyPivots.get(rpmName(m->pivotId));
     r->setEnabled(m->lospeed ? !fast : fast);
   }
 }

@@ -1,6 +1,7 @@
 // The pivot stage of the fixed step: gauges and speed first, so every pivot
 // sees this step's values, then the component pivots and the labeled ones.
 #include "engine/core/Node.h"
+#include "flight/aircraft/FlightSystem.h"
 #include "flight/aircraft/GAircraft.h"
 #include "flight/pivots/GPivot.h"
 #include "flight/pivots/LabeledSurfacePivotDesc.h"
@@ -10,6 +11,7 @@ namespace {
 
 GPivotInputs pivotInputsOf(const GAircraft& a) {
   GPivotInputs in;
+  in.named = &a.flight().anyPivots;
   in.elevator = a.inputElevator_output;
   in.ailerons = a.inputAilerons_output;
   in.rudder = a.inputRudder_output;
@@ -62,7 +64,7 @@ float GPivot::toTAxisValue(std::string_view text, const GAircraft* aircraft, std
   if (text == "velocity" || text == "airspeed") return a.gaugesAirspeed_output;
   if (text == "heading") return a.gaugesHeading_output;
   if (text == "gs") return a.gaugesGs_output;
-  return getAnyPivot(text);
+  return a.flight().anyPivots.get(text);
 }
 
 }  // namespace wh

@@ -1,4 +1,5 @@
 #include "flight/pivots/GPivot.h"
+#include "flight/pivots/NamedValues.h"
 
 #include "engine/core/Node.h"
 #include "flight/aircraft/InheritedField.h"
@@ -19,7 +20,7 @@ float channelAngle(Source source, const std::string& sourceName, float m, float 
   switch (source) {
     case Source::dummy: return m;
     case Source::any: {
-      const float v = GPivot::getAnyPivot(sourceName);
+      const float v = in.named ? in.named->get(sourceName) : GPivot::getAnyPivot(sourceName);
       return std::fabs(M - m) < 0.000001f ? gauge(v) : m + v * (M - m) * u;
     }
     case Source::elevator: return scaled(in.elevator);
@@ -97,7 +98,10 @@ float GPivot::pivotAngle(const GPivotSettings& p, const GPivotInputs& in) {
 
 float GPivot::pose(GPivotSettings& p, Node& node, const GPivotInputs& in) {
   const float a = pivotAngle(p, in);
-  setAnyPivot(p.id, a);
+  if (in.named)
+    in.named->set(p.id, a);
+  else
+    setAnyPivot(p.id, a);
   Vec3 e{p.rotationAroundRightOffset, p.rotationAroundUpOffset, p.rotationAroundForwardOffset};
   switch (p.rotationPivotAxis) {
     case TAxisOrientation::forward: e.z += a; break;

@@ -3,6 +3,8 @@
 // gauges, taken once after the gauges of the step are updated.
 namespace wh {
 
+class NamedValues;
+
 struct GPivotInputs {
   float elevator = 0.5f;  ///< inputElevator_output, 0..1
   float ailerons = 0.5f;  ///< inputAilerons_output, 0..1
@@ -18,6 +20,9 @@ struct GPivotInputs {
   float airspeed = 0.0f;  ///< gaugesAirspeed_output, m/s
   float heading = 0.0f;   ///< gaugesHeading_output, deg
   float gs = 0.0f;        ///< gaugesGs_output, m/s of vertical velocity change per step
+  /// The aircraft's engine's named values (read by "any" channels, written
+  /// with the pivot's angle); none: the current engine's, looked up per use.
+  NamedValues* named = nullptr;
 };
 
 }  // namespace wh

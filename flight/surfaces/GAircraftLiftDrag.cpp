@@ -182,7 +182,7 @@ void GAircraft::ProcessLiftnDrag() {
   if (!root || !rigidbody_) return;
   const Vec3 rootPosition = root->position();
 
-  neg_windspeed = -GWindBasic::windAt(rootPosition) - vibrationGet();
+  neg_windspeed = -GWindBasic::windAt(flight(), rootPosition) - vibrationGet();
 
   airdensity = 1.196f * std::pow(0.00055f, (rootPosition.y + height) / 60000.0f);
   kdrag = 0.5f * airdensity * globalDragMultiplier;
@@ -293,7 +293,7 @@ struct GAircraft::LiftnDragElement {
 };
 
 // Propeller wash of the labeled drives, bounded: k·mult·min(1, 1/(s·limit·k))·speed·0.18.
-void GAircraft::LiftnDragElement::propellerWash() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::propellerWash() {
   const float k = step.k;
   const float washLimit = a.kineticsPropwashLimit * k;
   for (int i = 0; i < a.labeled_surfacedrives_count; ++i) {
@@ -315,7 +315,7 @@ void GAircraft::LiftnDragElement::propellerWash() {
 
 // By kineticsSurfaceMethod: the body's point velocity or the filtered position
 // change over the step, plus the apparent wind and the wash along the aircraft's forward axis.
-void GAircraft::LiftnDragElement::airVelocity() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::airVelocity() {
   switch (a.kineticsSurfaceMethod) {
     case TSurfaceMethod::bodyPointVelocity:
     case TSurfaceMethod::bodyPointVelocityWithPropwash:
@@ -335,7 +335,7 @@ void GAircraft::LiftnDragElement::airVelocity() {
 }
 
 // Only with deltaFilteredWithPropwash and while the probed ground is near.
-void GAircraft::LiftnDragElement::groundEffect() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::groundEffect() {
   if (a.kineticsSurfaceMethod != TSurfaceMethod::deltaFilteredWithPropwash ||
       !(a.distanceToGround < a.kineticsGroundEffectProbeMaxDistance))
     return;
@@ -363,7 +363,7 @@ void GAircraft::LiftnDragElement::groundEffect() {
 }
 
 // u in m/s (zero while teleporting) along the element's axes, and the faces the flow meets.
-void GAircraft::LiftnDragElement::localComponents() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::localComponents() {
   if (step.teleport)
     u = Vec3(0.0f);
   else
@@ -374,7 +374,7 @@ void GAircraft::LiftnDragElement::localComponents() {
 
 // An axis is analysed when the face its flow meets resolves to
 // laminar_analysis; the others keep factor 1 and never stall.
-void GAircraft::LiftnDragElement::laminarAnalysis() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::laminarAnalysis() {
   unsigned laminarFaces = 0;
   if (a.globalAnalysisLaminarEnabled)
     for (unsigned bits = flowMask; bits != 0; bits &= bits - 1) {
@@ -407,7 +407,7 @@ void GAircraft::LiftnDragElement::laminarAnalysis() {
 
 // The explicit faces, then the automatic ones (the thinnest axis, or all);
 // the force line takes the thin axis's colour.
-void GAircraft::LiftnDragElement::enableFaces() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::enableFaces() {
   onMask = (s.surfaceEnableXPositive ? 1u << XP : 0u) | (s.surfaceEnableXNegative ? 1u << XN : 0u) |
            (s.surfaceEnableYPositive ? 1u << YP : 0u) | (s.surfaceEnableYNegative ? 1u << YN : 0u) |
            (s.surfaceEnableZPositive ? 1u << ZP : 0u) | (s.surfaceEnableZNegative ? 1u << ZN : 0u);
@@ -431,7 +431,7 @@ void GAircraft::LiftnDragElement::enableFaces() {
 }
 
 // Face statistics of one contributing face or combination of area A (m²).
-void GAircraft::LiftnDragElement::count(int axisIndex, float A) {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::count(int axisIndex, float A) {
   const AxisFlow& af = flow[axisIndex];
   a.total_surfaces += A;
   if (af.stalled) a.stalled_surfaces += A;
@@ -442,7 +442,7 @@ void GAircraft::LiftnDragElement::count(int axisIndex, float A) {
 }
 
 // Faces in X+, X−, Y+, Y−, Z+, Z− order; each replaces the last.
-void GAircraft::LiftnDragElement::faceDrag() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::faceDrag() {
   const float area[3] = {s.cachedXSurface, s.cachedYSurface, s.cachedZSurface};
   const float e = s.coefficientExponent;
   dragUsed = onMask & flowMask;
@@ -459,7 +459,7 @@ void GAircraft::LiftnDragElement::faceDrag() {
 }
 
 // The twelve combinations in order, summed along the element's up axis.
-void GAircraft::LiftnDragElement::faceLift() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::faceLift() {
   const float area[3] = {s.cachedXSurface, s.cachedYSurface, s.cachedZSurface};
   const float e = s.coefficientExponent;
   const Shape parentShape = a.globalShapeDefaultSurface;
@@ -515,7 +515,7 @@ void GAircraft::LiftnDragElement::liftCurveForces() {
 }
 
 // The running maximum, then each force limited to its share per unit of mass.
-void GAircraft::LiftnDragElement::limitForces() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::limitForces() {
   const float dragLength = magnitude(D);
   const float liftLength = std::fabs(lift);
   a.max_magnitude_running = std::max({a.max_magnitude_running, dragLength, liftLength});
@@ -540,7 +540,7 @@ void GAircraft::LiftnDragElement::drawForceLine() {
 }
 
 // The position for the next step and the filtered forces.
-void GAircraft::LiftnDragElement::store() {
+[[gnu::always_inline]] inline void GAircraft::LiftnDragElement::store() {
   s.lastPosition = P;
   const float dragWeight = a.kineticsDragFilter * step.k;
   const float liftWeight = a.kineticsLiftFilter * step.k;

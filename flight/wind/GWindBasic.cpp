@@ -14,9 +14,12 @@ GWindState& GWindBasic::shared() { return FlightSystem::current().wind; }
 
 Vec3 GWindBasic::windAt(const Vec3& position) {
   FlightSystem* f = FlightSystem::find();
-  if (!f) return Vec3(0);
-  GWindState& w = f->wind;
-  const Time& clock = f->engine().time();
+  return f ? windAt(*f, position) : Vec3(0);
+}
+
+Vec3 GWindBasic::windAt(FlightSystem& f, const Vec3& position) {
+  GWindState& w = f.wind;
+  const Time& clock = f.engine().time();
   const double now = clock.realtimeSinceStartup;
   const float step = clock.fixedDeltaTime;
   if (now > w.blowLastTime + step) {

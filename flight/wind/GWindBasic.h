@@ -25,6 +25,8 @@
 
 namespace wh {
 
+class FlightSystem;
+
 class GWindBasic : public Component, public GWindInterface {
  public:
   float biasSpeed = 1.0f;             ///< world units/s, base wind speed
@@ -39,6 +41,8 @@ class GWindBasic : public Component, public GWindInterface {
 
   /// The wind at a world position now, world units/s; none without an engine.
   static Vec3 windAt(const Vec3& position);
+  /// The same in the given flight values (an aircraft passes its own engine's).
+  static Vec3 windAt(FlightSystem& flight, const Vec3& position);
   /// Starts a blast (replacing a running one). True unless there is no engine.
   static bool blowSet(const Vec3& source, float amount, float duration, float frequency, float distanceExponent);
 

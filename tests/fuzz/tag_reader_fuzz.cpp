@@ -60,16 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The key/value forms, with `prefix` as the key and a sink that takes every line.
   int lines = 0;
-  TagReader::setLogSink([&](std::string_view) {
+  const TagReader::LogSink sink = [&](std::string_view) {
     ++lines;
     return true;
-  });
+  };
   const bool set = TagReader::ReplaceIsSetIgnoreCase(name, prefix);
-  require(!hasUpperCase(TagReader::ReplaceStringIgnoreCase(name, prefix, "")));
-  require(std::isfinite(TagReader::ReplaceFloatIgnoreCase(name, prefix, 0.0f)));
+  require(!hasUpperCase(TagReader::ReplaceStringIgnoreCase(name, prefix, "", sink)));
+  require(std::isfinite(TagReader::ReplaceFloatIgnoreCase(name, prefix, 0.0f, sink)));
   (void)TagReader::ReplaceBoolIgnoreCase(name, prefix, false, TagReader::LogSink{});
   require(lines == (set ? 2 : 0));
-  TagReader::setLogSink({});
 
   float parsed = 1;
   const bool parses = TagReader::parseNumber(name, parsed);
