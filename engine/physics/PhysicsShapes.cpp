@@ -44,6 +44,7 @@ void World::detachShape(Shape* s) {
   if (s->object && s->inWorld) {
     endPairs(s, nullptr);
     world.removeCollisionObject(s->object.get());
+    terrains.erase(std::remove(terrains.begin(), terrains.end(), s), terrains.end());
   }
   s->inWorld = false;
   s->object.reset();
@@ -92,6 +93,7 @@ void World::placeShape(Shape* s) {
   o.setActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   world.updateSingleAabb(&o);
   s->inWorld = true;
+  if (!owner && s->kind == kTerrain) terrains.push_back(s);
   s->writtenVersion = c.node()->transformVersion();
 }
 
