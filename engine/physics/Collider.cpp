@@ -32,11 +32,13 @@ int shapeKindOf(const Collider& c) {
   return 0;
 }
 
-ShapeParams paramsOf(const Collider& c, int kind) {
+ShapeParams paramsOf(const Collider& c, int kind) { return paramsOf(c, kind, absScale(*c.node())); }
+
+ShapeParams paramsOf(const Collider& c, int kind, const Vec3& scale) {
   ShapeParams p;
   p.type = kind;
   p.center = c.center;
-  p.scale = absScale(*c.node());
+  p.scale = scale;
   p.trigger = c.isTrigger;
   if (kind == kBox) {
     p.dims = static_cast<const BoxCollider&>(c).size;

@@ -297,6 +297,8 @@ struct World {
 int shapeKindOf(const Collider& c);
 /// The parameters a collider's shape is built from.
 ShapeParams paramsOf(const Collider& c, int kind);
+/// The same with the node's world scale (absolute) already known.
+ShapeParams paramsOf(const Collider& c, int kind, const Vec3& scale);
 
 /// The world of the engine a component lives in; `create` makes it on first use.
 World* worldFor(const Component& c, bool create);

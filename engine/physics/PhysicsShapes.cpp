@@ -101,7 +101,9 @@ void World::syncShape(Shape& s) {
   Collider& c = *s.collider;
   Node& n = *c.node();
   bool moved = n.transformVersion() != s.writtenVersion;
-  if (!(paramsOf(c, s.kind) == s.params) || (moved && ownerOf(c) != s.body)) {
+  // The world scale changes only with the pose: an unmoved node keeps the one built with.
+  const ShapeParams now = moved ? paramsOf(c, s.kind) : paramsOf(c, s.kind, s.params.scale);
+  if (!(now == s.params) || (moved && ownerOf(c) != s.body)) {
     endPairs(&s, &c);
     detachShape(&s);
     s.shape.reset();

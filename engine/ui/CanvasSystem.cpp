@@ -26,21 +26,79 @@ UiRect intersect(const UiRect& a, const UiRect& b) {
 }
 }  // namespace
 
+namespace {
+
+/// Whether `a` comes before `b` in a walk of the loaded scenes (the active
+/// scene first, each tree depth first, earlier siblings first).
+bool walkedBefore(Engine& engine, const Node* a, const Node* b) {
+  if (a == b) return false;
+  auto depth = [](const Node* n) {
+    int d = 0;
+    for (; n->parent(); n = n->parent()) ++d;
+    return d;
+  };
+  int da = depth(a), db = depth(b);
+  for (; da > db; --da) {
+    a = a->parent();
+    if (a == b) return false;  // b is an ancestor of a
+  }
+  for (; db > da; --db) {
+    b = b->parent();
+    if (a == b) return true;
+  }
+  while (a->parent() != b->parent()) {
+    a = a->parent();
+    b = b->parent();
+  }
+  if (a->parent()) return a->siblingIndex() < b->siblingIndex();
+  Scene* sa = a->scene();
+  Scene* sb = b->scene();
+  if (sa != sb) return sa == &engine.activeScene();
+  for (auto& r : sa->roots()) {
+    if (r.get() == a) return true;
+    if (r.get() == b) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 CanvasSystem::CanvasSystem(Engine& engine) : engine_(engine) {}
+
+CanvasSystem::~CanvasSystem() {
+  for (Canvas* c : canvases_) c->enlistedIn_ = nullptr;
+}
+
+void CanvasSystem::enlist(Canvas& c) {
+  if (c.enlistedIn_ == this) return;
+  canvases_.push_back(&c);
+  c.enlistedIn_ = this;
+}
+
+void CanvasSystem::dismiss(Canvas& c) {
+  if (c.enlistedIn_ != this) return;
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
+  c.enlistedIn_ = nullptr;
+}
 
 void CanvasSystem::setScreenSize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
 }
 
-std::vector<Canvas*> CanvasSystem::rootCanvases() {
-  std::vector<Canvas*> out;
-  for (Scene* s : engine_.loadedScenes())
-    for (auto& root : s->roots())
-      for (Canvas* c : root->getComponentsInChildren<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+const std::vector<Canvas*>& CanvasSystem::rootCanvases() {
+  roots_.clear();
+  Scene* active = &engine_.activeScene();
+  Scene* persistent = &engine_.persistentScene();
+  for (Canvas* c : canvases_) {
+    Scene* s = c->node()->scene();
+    if ((s == active || s == persistent) && c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
+  }
+  std::stable_sort(roots_.begin(), roots_.end(), [this](Canvas* a, Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return walkedBefore(engine_, a->node(), b->node());
+  });
+  return roots_;
 }
 
 void CanvasSystem::layout() {
@@ -82,11 +140,12 @@ void CanvasSystem::collect(UiDrawList* draw) {
   hits_.clear();
   liveNodes_.clear();
   for (Canvas* c : rootCanvases()) collectNode(*c->node(), Group{}, false, UiRect{}, draw, c->scaleFactor());
+  std::sort(liveNodes_.begin(), liveNodes_.end());
 }
 
 void CanvasSystem::collectNode(Node& n, Group g, bool clipped, UiRect clip, UiDrawList* draw, float canvasScale) {
   if (!n.activeInHierarchy()) return;
-  liveNodes_.insert(&n);
+  liveNodes_.push_back(&n);
   for (CanvasGroup* cg : n.getComponents<CanvasGroup>()) {
     if (!cg->enabled()) continue;
     if (cg->ignoreParentGroups) g = Group{};
