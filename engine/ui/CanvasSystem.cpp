@@ -94,10 +94,13 @@ const std::vector<Canvas*>& CanvasSystem::rootCanvases() {
     Scene* s = c->node()->scene();
     if ((s == active || s == persistent) && c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
   }
-  std::stable_sort(roots_.begin(), roots_.end(), [this](Canvas* a, Canvas* b) {
+  // Insertion sort: stable, and no scratch buffer for the handful of roots there are.
+  auto before = [this](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return walkedBefore(engine_, a->node(), b->node());
-  });
+  };
+  for (std::size_t i = 1; i < roots_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(roots_[j], roots_[j - 1]); --j) std::swap(roots_[j], roots_[j - 1]);
   return roots_;
 }
 
@@ -121,19 +124,21 @@ void CanvasSystem::layoutNode(Node& n, const LocalRect& parent, bool root) {
   auto* rt = n.getComponent<RectTransform>();
   if (rt && !root) {
     rt->layoutIn(parent);
-    for (Text* t : n.getComponents<Text>())
-      if (t->enabled() && t->fitHeight) rt->setSize({rt->rect().w, t->preferredSize(rt->rect().w).height});
+    n.forEachComponent<Text>([&](Text& t) {
+      if (t.enabled() && t.fitHeight) rt->setSize({rt->rect().w, t.preferredSize(rt->rect().w).height});
+    });
   }
-  for (Selectable* s : n.getComponents<Selectable>())
-    if (s->enabled()) s->refresh();
+  n.forEachComponent<Selectable>([](Selectable& s) {
+    if (s.enabled()) s.refresh();
+  });
   const LocalRect own = rt ? rt->rect() : LocalRect{};
   for (int i = 0; i < n.childCount(); ++i) layoutNode(*n.child(i), own, false);
-  for (ScrollView* sv : n.getComponents<ScrollView>()) {
-    if (!sv->enabled() || !sv->afterLayout() || !sv->content) continue;
-    Node* cp = sv->content->parent();
+  n.forEachComponent<ScrollView>([&](ScrollView& sv) {
+    if (!sv.enabled() || !sv.afterLayout() || !sv.content) return;
+    Node* cp = sv.content->parent();
     auto* prt = cp ? cp->getComponent<RectTransform>() : nullptr;
-    if (prt) layoutNode(*sv->content, prt->rect(), false);
-  }
+    if (prt) layoutNode(*sv.content, prt->rect(), false);
+  });
 }
 
 void CanvasSystem::collect(UiDrawList* draw) {
@@ -146,12 +151,12 @@ void CanvasSystem::collect(UiDrawList* draw) {
 void CanvasSystem::collectNode(Node& n, Group g, bool clipped, UiRect clip, UiDrawList* draw, float canvasScale) {
   if (!n.activeInHierarchy()) return;
   liveNodes_.push_back(&n);
-  for (CanvasGroup* cg : n.getComponents<CanvasGroup>()) {
-    if (!cg->enabled()) continue;
-    if (cg->ignoreParentGroups) g = Group{};
-    g.alpha *= clamp01(cg->alpha);
-    g.blocks = g.blocks && cg->blocksRaycasts;
-  }
+  n.forEachComponent<CanvasGroup>([&](CanvasGroup& cg) {
+    if (!cg.enabled()) return;
+    if (cg.ignoreParentGroups) g = Group{};
+    g.alpha *= clamp01(cg.alpha);
+    g.blocks = g.blocks && cg.blocksRaycasts;
+  });
   bool masked = false;
   if (auto* rt = n.getComponent<RectTransform>()) {
     Vec3 wc[4];
