@@ -16,7 +16,7 @@ thread_local Engine* g_current = nullptr;
 
 template <typename F>
 void Engine::forEachNode(F&& f, bool includeInactive) {
-  for (Scene* s : loadedScenes())
+  for (Scene* s : {activeScene_.get(), persistent_.get()})
     for (auto& r : s->roots()) r->forEachInSubtree(f, includeInactive);
 }
 
