@@ -2,7 +2,8 @@
 // tests/flight/data/prop_trainer.json (flight model with its propeller drive,
 // seven surfaces, five pivots and three GLandingGear wheels, plus the physics
 // world), per aircraft per step: parked on its wheels with the engine
-// running, in flight, and 100 of them parked in one world.
+// running, in flight, 100 and 1000 of them parked in one world, and the
+// set-up of such fleets.
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneFile.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -96,5 +98,62 @@ void BM_Trainers100InOneWorld(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_Trainers100InOneWorld)->Unit(benchmark::kMicrosecond);
+
+/// A trainer as loaded from its file, not yet in any scene: the template a fleet is copied from.
+std::unique_ptr<wh::Node> trainerTemplate(wh::Engine& engine, benchmark::State& state) {
+  wh::SceneFileResult r = wh::SceneFile::load(trainerFile(), &engine);
+  if (!r.ok() || r.roots.empty()) {
+    state.SkipWithError(("cannot load the trainer: " + r.error).c_str());
+    return nullptr;
+  }
+  return std::move(r.roots.front());
+}
+
+/// `count` copies of the template parked in rows 20 m apart.
+void parkFleet(wh::Engine& engine, const wh::Node& original, int count) {
+  for (int i = 0; i < count; ++i) {
+    wh::Node* root = engine.instantiate(original);
+    root->setPosition(wh::Vec3(static_cast<float>(i % 40) * 20.0f - 390.0f, 1, static_cast<float>(i / 40) * 20.0f));
+  }
+}
+
+// Set-up of a fleet: copying the trainer `range(0)` times into a world with a
+// runway and the frame that wakes and starts every component (bodies,
+// colliders, the aircraft's discovery of its parts by name).
+void BM_TrainerFleetSetUp(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<wh::Engine>();
+    runway(*engine);
+    std::unique_ptr<wh::Node> original = trainerTemplate(*engine, state);
+    if (!original) return;
+    state.ResumeTiming();
+    parkFleet(*engine, *original, count);
+    engine->frame(0.0f);
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_TrainerFleetSetUp)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Items are aircraft steps: the figure is the time per aircraft per step, all
+// of them parked with the engine at idle in one world.
+void BM_Trainers1000InOneWorld(benchmark::State& state) {
+  constexpr int kCount = 1000;
+  wh::Engine engine;
+  runway(engine);
+  std::unique_ptr<wh::Node> original = trainerTemplate(engine, state);
+  if (!original) return;
+  parkFleet(engine, *original, kCount);
+  engine.frame(0.0f);
+  for (wh::GAircraft* a : engine.findObjectsOfType<wh::GAircraft>()) a->inputThrottle_output = 0.05f;
+  engine.stepFixed(200);
+  for (auto _ : state) engine.stepFixed(1);
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_Trainers1000InOneWorld)->Unit(benchmark::kMillisecond);
 
 }  // namespace

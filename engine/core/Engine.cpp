@@ -16,7 +16,7 @@ thread_local Engine* g_current = nullptr;
 
 template <typename F>
 void Engine::forEachNode(F&& f, bool includeInactive) {
-  for (Scene* s : loadedScenes())
+  for (Scene* s : {activeScene_.get(), persistent_.get()})
     for (auto& r : s->roots()) r->forEachInSubtree(f, includeInactive);
 }
 
@@ -229,16 +229,25 @@ void EngineInternal::disableComponent(Component& c) {
   c.onDisable();
 }
 
+std::vector<Component*>& EngineInternal::borrowSubtreeList() {
+  if (subtreeDepth_ == subtreeLists_.size()) subtreeLists_.push_back(std::make_unique<std::vector<Component*>>());
+  std::vector<Component*>& list = *subtreeLists_[subtreeDepth_++];
+  list.clear();
+  return list;
+}
+
 void EngineInternal::activateSubtree(Node& node) {
-  std::vector<Component*> comps;
+  std::vector<Component*>& comps = borrowSubtreeList();
   node.collectComponents(comps, false);
   for (Component* c : comps) componentAttached(*c);
+  --subtreeDepth_;
 }
 
 void EngineInternal::deactivateSubtree(Node& node) {
-  std::vector<Component*> comps;
+  std::vector<Component*>& comps = borrowSubtreeList();
   node.collectComponents(comps, false);
   for (Component* c : comps) disableComponent(*c);
+  --subtreeDepth_;
 }
 
 void EngineInternal::destroyLater(Node* node) {

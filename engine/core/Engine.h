@@ -95,6 +95,9 @@ class Engine {
   T* findObjectOfType(bool includeInactive = false);
   template <typename T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false);
+  /// As findObjectsOfType, into `out` (cleared first; no allocation once it has grown).
+  template <typename T>
+  void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
   /// Deep copy of a node tree with its components (fields copied, references
   /// inside the tree remapped); placed under `parent` or as a root of the active scene.
   Node* instantiate(const Node& original, Node* parent = nullptr);
@@ -133,7 +136,7 @@ class Engine {
 
 template <typename T>
 T* Engine::findObjectOfType(bool includeInactive) {
-  for (Scene* s : loadedScenes())
+  for (Scene* s : {&activeScene(), &persistentScene()})
     for (auto& r : s->roots())
       if (T* t = r->getComponentInChildren<T>(includeInactive)) {
         if (includeInactive || t->enabled()) return t;
@@ -144,11 +147,22 @@ T* Engine::findObjectOfType(bool includeInactive) {
 template <typename T>
 std::vector<T*> Engine::findObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  for (Scene* s : loadedScenes())
-    for (auto& r : s->roots())
-      for (T* t : r->getComponentsInChildren<T>(includeInactive))
-        if (includeInactive || t->enabled()) out.push_back(t);
+  findObjectsOfType(out, includeInactive);
   return out;
+}
+
+template <typename T>
+void Engine::findObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+  out.clear();
+  for (Scene* s : {&activeScene(), &persistentScene()})
+    for (auto& r : s->roots())
+      r->forEachInSubtree(
+          [&](const Node& n) {
+            n.forEachComponent<T>([&](T& t) {
+              if (includeInactive || t.enabled()) out.push_back(&t);
+            });
+          },
+          includeInactive);
 }
 
 }  // namespace wh

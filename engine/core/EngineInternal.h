@@ -123,6 +123,12 @@ class EngineInternal {
   std::uint64_t runningRoutine_ = 0;
   std::vector<DelayedCall> delayed_;
   std::vector<Node*> destroyNodes_;
+  /// Component lists for (de)activating subtrees, one per nesting level (a
+  /// call point may switch another subtree), kept so toggling a node each
+  /// frame allocates nothing once they have grown.
+  std::vector<std::unique_ptr<std::vector<Component*>>> subtreeLists_;
+  std::size_t subtreeDepth_ = 0;
+  std::vector<Component*>& borrowSubtreeList();
   std::vector<Component*> destroyComponents_;
   bool inFrame_ = false;
 };

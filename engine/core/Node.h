@@ -106,6 +106,9 @@ class Node {
   T* getComponent() const;
   template <typename T>
   std::vector<T*> getComponents() const;
+  /// Calls f(T&) for each component of type T in the order getComponents lists them (no list is made).
+  template <typename T, typename F>
+  void forEachComponent(F&& f) const;
   /// This node first, then its descendants, depth first; inactive nodes only if asked.
   template <typename T>
   T* getComponentInChildren(bool includeInactive = false) const;
@@ -187,6 +190,12 @@ std::vector<T*> Node::getComponents() const {
   for (auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
   return out;
+}
+
+template <typename T, typename F>
+void Node::forEachComponent(F&& f) const {
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (auto* t = dynamic_cast<T*>(components_[i].get()); t && !t->isDestroyed()) f(*t);
 }
 
 template <typename F>

@@ -16,8 +16,6 @@ namespace physics_detail {
 
 namespace {
 
-enum ShapeType { kBox = 1, kSphere, kCapsule, kMesh, kTerrain };
-
 // Shapes thinner than this (m) are widened: Bullet needs some extent.
 constexpr float kMinExtent = 1e-4f;
 
@@ -34,11 +32,13 @@ int shapeKindOf(const Collider& c) {
   return 0;
 }
 
-ShapeParams paramsOf(const Collider& c, int kind) {
+ShapeParams paramsOf(const Collider& c, int kind) { return paramsOf(c, kind, absScale(*c.node())); }
+
+ShapeParams paramsOf(const Collider& c, int kind, const Vec3& scale) {
   ShapeParams p;
   p.type = kind;
   p.center = c.center;
-  p.scale = absScale(*c.node());
+  p.scale = scale;
   p.trigger = c.isTrigger;
   if (kind == kBox) {
     p.dims = static_cast<const BoxCollider&>(c).size;
@@ -162,6 +162,9 @@ bool World::buildShape(Shape& s) {
                                         0.5 * (t.countZ - 1) * t.cellSize.y * sc.z));
       s.shape = std::move(hf);
       s.volume = 0;
+      s.fieldX = t.countX;
+      s.fieldZ = t.countZ;
+      s.fieldMid = 0.5 * (static_cast<double>(lo) + static_cast<double>(hi));
       break;
     }
     default:

@@ -43,6 +43,9 @@ btTransform nodePose(const Node& n);
 struct World;
 struct Body;
 
+/// Collider classes, as shapeKindOf tells them.
+enum ShapeType { kBox = 1, kSphere, kCapsule, kMesh, kTerrain };
+
 struct Object {
   enum class Kind { Body, Shape };
   explicit Object(Kind k) : kind(k) {}
@@ -76,6 +79,8 @@ struct Shape : Object {
   std::unique_ptr<btCollisionObject> object;
   btTransform localPose = btTransform::getIdentity();  ///< node frame of the body (or world, static), shape centre
   btTransform shapeOffset = btTransform::getIdentity();  ///< height fields: corner → Bullet's centred origin
+  int fieldX = 0, fieldZ = 0;  ///< height fields: samples along X and Z as built
+  double fieldMid = 0;         ///< height fields: m, Bullet's centre height between the lowest and highest sample
   int childIndex = -1;   ///< in the body's compound
   double volume = 0;     ///< m³, for the mass distribution
   std::uint64_t writtenVersion = ~0ull;
@@ -215,6 +220,7 @@ struct World {
 
   std::vector<std::unique_ptr<Body>> bodies;
   std::vector<std::unique_ptr<Shape>> shapes;
+  std::vector<Shape*> terrains;  ///< static height fields in the Bullet world, for straight-down queries
   std::vector<std::unique_ptr<Joint>> joints;
   std::vector<WheelEntry> wheels;
   std::vector<Body*> writeOrder;  ///< parents before children
@@ -291,6 +297,8 @@ struct World {
 int shapeKindOf(const Collider& c);
 /// The parameters a collider's shape is built from.
 ShapeParams paramsOf(const Collider& c, int kind);
+/// The same with the node's world scale (absolute) already known.
+ShapeParams paramsOf(const Collider& c, int kind, const Vec3& scale);
 
 /// The world of the engine a component lives in; `create` makes it on first use.
 World* worldFor(const Component& c, bool create);

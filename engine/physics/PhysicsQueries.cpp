@@ -26,6 +26,65 @@ bool objectMayMatch(const btCollisionObject* co, bool includeTriggers) {
   return includeTriggers || !isTriggerObject(o);
 }
 
+/// Whether any collider of the object can pass the query's layer mask, so the
+/// broad phase drops the rest before any narrow test.
+bool objectInMask(const btCollisionObject* co, std::uint32_t mask, bool includeTriggers) {
+  auto* o = static_cast<const Object*>(co->getUserPointer());
+  if (!o) return false;
+  if (o->kind == Object::Kind::Shape) return queryAccepts(static_cast<const Shape*>(o)->collider, mask, includeTriggers);
+  for (const Shape* s : static_cast<const Body*>(o)->solids)
+    if (queryAccepts(s->collider, mask, includeTriggers)) return true;
+  return false;
+}
+
+/// A static height field whose up axis is the world's, so a vertical line
+/// meets its surface once, at a height read from the samples.
+bool answersVertically(const Shape& s) {
+  if (s.kind != kTerrain || s.body || !s.object || !s.inWorld || s.fieldX < 2 || s.fieldZ < 2) return false;
+  const btVector3 up = s.object->getWorldTransform().getBasis().getColumn(1);
+  return std::fabs(up.x()) < 1e-9 && std::fabs(up.z()) < 1e-9 && up.y() > 0;
+}
+
+/// Where the vertical through a point meets a height field.
+struct FieldPoint {
+  double y = 0;              ///< m, world height of the surface
+  btVector3 normal{0, 1, 0};  ///< unit, world, facing up
+};
+
+/// The surface of the field on the vertical through `p`, as Bullet's
+/// triangles place it (each cell split from its (x+1, z) corner to its
+/// (x, z+1) corner); nothing off the field.
+std::optional<FieldPoint> surfaceBelow(const Shape& s, const btVector3& p) {
+  const btTransform& t = s.object->getWorldTransform();
+  const btVector3 local = t.invXform(p);
+  const btVector3& scale = s.shape->getLocalScaling();
+  const double gx = local.x() / scale.x() + 0.5 * (s.fieldX - 1);
+  const double gz = local.z() / scale.z() + 0.5 * (s.fieldZ - 1);
+  if (!(gx >= 0) || !(gz >= 0) || gx > s.fieldX - 1 || gz > s.fieldZ - 1) return std::nullopt;
+  const int ix = std::min(static_cast<int>(gx), s.fieldX - 2);
+  const int iz = std::min(static_cast<int>(gz), s.fieldZ - 2);
+  const double fx = gx - ix, fz = gz - iz;
+  auto h = [&](int x, int z) {
+    return static_cast<double>(s.heights[static_cast<std::size_t>(z) * static_cast<std::size_t>(s.fieldX) +
+                                         static_cast<std::size_t>(x)]);
+  };
+  double y, slopeX, slopeZ;  // sample units per cell
+  if (fx + fz <= 1) {
+    slopeX = h(ix + 1, iz) - h(ix, iz);
+    slopeZ = h(ix, iz + 1) - h(ix, iz);
+    y = h(ix, iz) + fx * slopeX + fz * slopeZ;
+  } else {
+    slopeX = h(ix + 1, iz + 1) - h(ix, iz + 1);
+    slopeZ = h(ix + 1, iz + 1) - h(ix + 1, iz);
+    y = h(ix + 1, iz + 1) - (1 - fx) * slopeX - (1 - fz) * slopeZ;
+  }
+  FieldPoint f;
+  f.y = t.getOrigin().y() + (y - s.fieldMid) * scale.y();
+  const btVector3 n(-slopeX * scale.y() / scale.x(), 1.0, -slopeZ * scale.y() / scale.z());
+  f.normal = (t.getBasis() * n).normalized();
+  return f;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
   RayCollector(const World& w, const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
                std::vector<RaycastHit>* all)
@@ -38,8 +97,16 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   RaycastHit best;
   bool found = false;
 
+  const Shape* skipped = nullptr;  ///< a height field answered apart
+  bool skipVerticalFields = false;  ///< every height field answered apart
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return objectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers);
+    auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (skipVerticalFields) {
+      auto* o = static_cast<const Object*>(co->getUserPointer());
+      if (o && o->kind == Object::Kind::Shape && answersVertically(*static_cast<const Shape*>(o))) return false;
+    }
+    return objectInMask(co, mask, triggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     auto* o = static_cast<const Object*>(r.m_collisionObject->getUserPointer());
@@ -98,6 +165,39 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   return cb.best;
 }
 
+std::optional<RaycastHit> PhysicsWorld::raycastDown(const Vec3& origin, float maxDistance, std::uint32_t layerMask,
+                                                    bool includeTriggers) const {
+  btVector3 from, to;
+  if (!makeRay(origin, Vec3(0.0f, -1.0f, 0.0f), maxDistance, from, to)) return std::nullopt;
+  // The nearest height-field surface below, looked up in its samples.
+  const Shape* field = nullptr;
+  FieldPoint ground;
+  for (const Shape* s : impl_->terrains) {
+    if (!answersVertically(*s) || !queryAccepts(s->collider, layerMask, includeTriggers)) continue;
+    const auto f = surfaceBelow(*s, from);
+    if (f && f->y <= from.y() && f->y >= to.y() && (!field || f->y > ground.y)) {
+      field = s;
+      ground = *f;
+    }
+  }
+  // Everything else only down to that surface (a little past it, so a
+  // collider lying on the surface still counts).
+  btVector3 end = to;
+  if (field) end.setY(std::max(to.y(), ground.y - 1e-3));
+  RayCollector cb(*impl_, from, end, layerMask, includeTriggers, nullptr);
+  cb.skipVerticalFields = true;
+  if (end.y() < from.y()) impl_->world.rayTest(from, end, cb);
+  const double fieldDistance = field ? from.y() - ground.y : 0;
+  if (cb.found && (!field || (from.y() - end.y()) * cb.m_closestHitFraction <= fieldDistance)) return cb.best;
+  if (!field) return std::nullopt;
+  RaycastHit h;
+  h.point = toVec(btVector3(from.x(), ground.y, from.z()));
+  h.normal = toVec(ground.normal);
+  h.distance = static_cast<float>(fieldDistance);
+  h.collider = field->collider;
+  return h;
+}
+
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  std::uint32_t layerMask, bool includeTriggers) const {
   std::vector<RaycastHit> out;
@@ -128,7 +228,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   double fraction = 1;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return objectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), triggers);
+    return objectInMask(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     auto* o = static_cast<const Object*>(r.m_hitCollisionObject->getUserPointer());

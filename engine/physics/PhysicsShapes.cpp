@@ -44,6 +44,7 @@ void World::detachShape(Shape* s) {
   if (s->object && s->inWorld) {
     endPairs(s, nullptr);
     world.removeCollisionObject(s->object.get());
+    terrains.erase(std::remove(terrains.begin(), terrains.end(), s), terrains.end());
   }
   s->inWorld = false;
   s->object.reset();
@@ -92,6 +93,7 @@ void World::placeShape(Shape* s) {
   o.setActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   world.updateSingleAabb(&o);
   s->inWorld = true;
+  if (!owner && s->kind == kTerrain) terrains.push_back(s);
   s->writtenVersion = c.node()->transformVersion();
 }
 
@@ -99,7 +101,9 @@ void World::syncShape(Shape& s) {
   Collider& c = *s.collider;
   Node& n = *c.node();
   bool moved = n.transformVersion() != s.writtenVersion;
-  if (!(paramsOf(c, s.kind) == s.params) || (moved && ownerOf(c) != s.body)) {
+  // The world scale changes only with the pose: an unmoved node keeps the one built with.
+  const ShapeParams now = moved ? paramsOf(c, s.kind) : paramsOf(c, s.kind, s.params.scale);
+  if (!(now == s.params) || (moved && ownerOf(c) != s.body)) {
     endPairs(&s, &c);
     detachShape(&s);
     s.shape.reset();

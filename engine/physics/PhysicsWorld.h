@@ -70,6 +70,13 @@ class PhysicsWorld : public EngineSystem {
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                     std::uint32_t layerMask = kDefaultRaycastLayers,
                                     bool includeTriggers = false) const;
+  /// raycast(origin, straight down, maxDistance, layerMask, includeTriggers)
+  /// answered cheaply: upright height fields are read from their samples
+  /// (exactly where the ray would meet their triangles) and the rest of the
+  /// world is cast only down to that surface.
+  std::optional<RaycastHit> raycastDown(const Vec3& origin, float maxDistance = kInfinity,
+                                        std::uint32_t layerMask = kDefaultRaycastLayers,
+                                        bool includeTriggers = false) const;
   /// Every collider the ray crosses (one hit per collider, its first), nearest first.
   std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                      std::uint32_t layerMask = kDefaultRaycastLayers,

@@ -33,7 +33,19 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
+Canvas::~Canvas() {
+  if (enlistedIn_) enlistedIn_->dismiss(*this);
+}
+
 void Canvas::awake() { rectTransformOf(*node()); }
+
+void Canvas::onEnable() {
+  if (Engine* e = engine()) e->system<CanvasSystem>().enlist(*this);
+}
+
+void Canvas::onDisable() {
+  if (enlistedIn_) enlistedIn_->dismiss(*this);
+}
 
 void Canvas::update() {
   if (Engine* e = engine()) e->system<CanvasSystem>().processPointers();

@@ -16,6 +16,8 @@
 
 namespace wh {
 
+class CanvasSystem;
+
 class Canvas : public Component {
  public:
   Vec2 referenceResolution{1280.0f, 720.0f};  ///< canvas units
@@ -33,13 +35,17 @@ class Canvas : public Component {
   void fitOrientation(int screenWidth, int screenHeight);
   bool isRootCanvas() const;
 
+  ~Canvas() override;
   void awake() override;
+  void onEnable() override;
+  void onDisable() override;
   /// Runs the pointer routing (once per frame for all canvases).
   void update() override;
 
  private:
   friend class CanvasSystem;
   float scaleFactor_ = 1.0f;
+  CanvasSystem* enlistedIn_ = nullptr;  ///< the system that lists it while enabled
 };
 
 }  // namespace wh

@@ -26,21 +26,82 @@ UiRect intersect(const UiRect& a, const UiRect& b) {
 }
 }  // namespace
 
+namespace {
+
+/// Whether `a` comes before `b` in a walk of the loaded scenes (the active
+/// scene first, each tree depth first, earlier siblings first).
+bool walkedBefore(Engine& engine, const Node* a, const Node* b) {
+  if (a == b) return false;
+  auto depth = [](const Node* n) {
+    int d = 0;
+    for (; n->parent(); n = n->parent()) ++d;
+    return d;
+  };
+  int da = depth(a), db = depth(b);
+  for (; da > db; --da) {
+    a = a->parent();
+    if (a == b) return false;  // b is an ancestor of a
+  }
+  for (; db > da; --db) {
+    b = b->parent();
+    if (a == b) return true;
+  }
+  while (a->parent() != b->parent()) {
+    a = a->parent();
+    b = b->parent();
+  }
+  if (a->parent()) return a->siblingIndex() < b->siblingIndex();
+  Scene* sa = a->scene();
+  Scene* sb = b->scene();
+  if (sa != sb) return sa == &engine.activeScene();
+  for (auto& r : sa->roots()) {
+    if (r.get() == a) return true;
+    if (r.get() == b) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 CanvasSystem::CanvasSystem(Engine& engine) : engine_(engine) {}
+
+CanvasSystem::~CanvasSystem() {
+  for (Canvas* c : canvases_) c->enlistedIn_ = nullptr;
+}
+
+void CanvasSystem::enlist(Canvas& c) {
+  if (c.enlistedIn_ == this) return;
+  canvases_.push_back(&c);
+  c.enlistedIn_ = this;
+}
+
+void CanvasSystem::dismiss(Canvas& c) {
+  if (c.enlistedIn_ != this) return;
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
+  c.enlistedIn_ = nullptr;
+}
 
 void CanvasSystem::setScreenSize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
 }
 
-std::vector<Canvas*> CanvasSystem::rootCanvases() {
-  std::vector<Canvas*> out;
-  for (Scene* s : engine_.loadedScenes())
-    for (auto& root : s->roots())
-      for (Canvas* c : root->getComponentsInChildren<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+const std::vector<Canvas*>& CanvasSystem::rootCanvases() {
+  roots_.clear();
+  Scene* active = &engine_.activeScene();
+  Scene* persistent = &engine_.persistentScene();
+  for (Canvas* c : canvases_) {
+    Scene* s = c->node()->scene();
+    if ((s == active || s == persistent) && c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
+  }
+  // Insertion sort: stable, and no scratch buffer for the handful of roots there are.
+  auto before = [this](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return walkedBefore(engine_, a->node(), b->node());
+  };
+  for (std::size_t i = 1; i < roots_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(roots_[j], roots_[j - 1]); --j) std::swap(roots_[j], roots_[j - 1]);
+  return roots_;
 }
 
 void CanvasSystem::layout() {
@@ -63,36 +124,39 @@ void CanvasSystem::layoutNode(Node& n, const LocalRect& parent, bool root) {
   auto* rt = n.getComponent<RectTransform>();
   if (rt && !root) {
     rt->layoutIn(parent);
-    for (Text* t : n.getComponents<Text>())
-      if (t->enabled() && t->fitHeight) rt->setSize({rt->rect().w, t->preferredSize(rt->rect().w).height});
+    n.forEachComponent<Text>([&](Text& t) {
+      if (t.enabled() && t.fitHeight) rt->setSize({rt->rect().w, t.preferredSize(rt->rect().w).height});
+    });
   }
-  for (Selectable* s : n.getComponents<Selectable>())
-    if (s->enabled()) s->refresh();
+  n.forEachComponent<Selectable>([](Selectable& s) {
+    if (s.enabled()) s.refresh();
+  });
   const LocalRect own = rt ? rt->rect() : LocalRect{};
   for (int i = 0; i < n.childCount(); ++i) layoutNode(*n.child(i), own, false);
-  for (ScrollView* sv : n.getComponents<ScrollView>()) {
-    if (!sv->enabled() || !sv->afterLayout() || !sv->content) continue;
-    Node* cp = sv->content->parent();
+  n.forEachComponent<ScrollView>([&](ScrollView& sv) {
+    if (!sv.enabled() || !sv.afterLayout() || !sv.content) return;
+    Node* cp = sv.content->parent();
     auto* prt = cp ? cp->getComponent<RectTransform>() : nullptr;
-    if (prt) layoutNode(*sv->content, prt->rect(), false);
-  }
+    if (prt) layoutNode(*sv.content, prt->rect(), false);
+  });
 }
 
 void CanvasSystem::collect(UiDrawList* draw) {
   hits_.clear();
   liveNodes_.clear();
   for (Canvas* c : rootCanvases()) collectNode(*c->node(), Group{}, false, UiRect{}, draw, c->scaleFactor());
+  std::sort(liveNodes_.begin(), liveNodes_.end());
 }
 
 void CanvasSystem::collectNode(Node& n, Group g, bool clipped, UiRect clip, UiDrawList* draw, float canvasScale) {
   if (!n.activeInHierarchy()) return;
-  liveNodes_.insert(&n);
-  for (CanvasGroup* cg : n.getComponents<CanvasGroup>()) {
-    if (!cg->enabled()) continue;
-    if (cg->ignoreParentGroups) g = Group{};
-    g.alpha *= clamp01(cg->alpha);
-    g.blocks = g.blocks && cg->blocksRaycasts;
-  }
+  liveNodes_.push_back(&n);
+  n.forEachComponent<CanvasGroup>([&](CanvasGroup& cg) {
+    if (!cg.enabled()) return;
+    if (cg.ignoreParentGroups) g = Group{};
+    g.alpha *= clamp01(cg.alpha);
+    g.blocks = g.blocks && cg.blocksRaycasts;
+  });
   bool masked = false;
   if (auto* rt = n.getComponent<RectTransform>()) {
     Vec3 wc[4];

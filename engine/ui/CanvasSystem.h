@@ -21,7 +21,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <map>
-#include <unordered_set>
+#include <algorithm>
 #include <vector>
 
 namespace wh {
@@ -34,6 +34,7 @@ struct LocalRect;
 class CanvasSystem : public EngineSystem {
  public:
   explicit CanvasSystem(Engine& engine);
+  ~CanvasSystem() override;
 
   float dragThreshold = 10.0f;  ///< px a pressed pointer moves before a drag begins
 
@@ -41,8 +42,8 @@ class CanvasSystem : public EngineSystem {
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
 
-  /// Root canvases in draw order.
-  std::vector<Canvas*> rootCanvases();
+  /// Root canvases in draw order (valid until the next call).
+  const std::vector<Canvas*>& rootCanvases();
   /// Lays out every root canvas for the current screen size.
   void layout();
   /// Layout, then this frame's primitives (cleared first) for a w × h screen.
@@ -58,6 +59,11 @@ class CanvasSystem : public EngineSystem {
   int order() const override { return 100; }
 
  private:
+  friend class Canvas;
+  /// Canvases join while enabled on an active node, so no frame walks the scene to find them.
+  void enlist(Canvas& c);
+  void dismiss(Canvas& c);
+
   struct HitEntry {
     Node* node;
     Graphic* graphic;
@@ -86,7 +92,9 @@ class CanvasSystem : public EngineSystem {
   Node* hitTest(Vec2 screen) const;
   Node* findReceiver(Node* from, unsigned mask) const;
   void send(Node* n, PointerEventKind kind, const PointerEvent& base);
-  bool live(Node* n) const { return n && liveNodes_.count(n) && n->activeInHierarchy(); }
+  bool live(Node* n) const {
+    return n && std::binary_search(liveNodes_.begin(), liveNodes_.end(), n) && n->activeInHierarchy();
+  }
   void processPointer(int id, Vec2 pos, bool down, bool up, bool isMouse);
 
   Engine& engine_;
@@ -94,7 +102,9 @@ class CanvasSystem : public EngineSystem {
   int height_ = 720;
   std::int64_t routedFrame_ = -1;
   std::vector<HitEntry> hits_;
-  std::unordered_set<const Node*> liveNodes_;
+  std::vector<Canvas*> canvases_;     ///< enabled canvases on active nodes, in the order they joined
+  std::vector<Canvas*> roots_;        ///< rootCanvases' answer, reused
+  std::vector<const Node*> liveNodes_;  ///< nodes met by the last collect, sorted by address
   std::map<int, PointerState> pointers_;
 };
 

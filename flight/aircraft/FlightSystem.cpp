@@ -29,4 +29,10 @@ FlightSystem& FlightSystem::current() {
   std::abort();
 }
 
+void FlightSystem::physicsStep(float /*dt*/) {
+  const std::int64_t now = engine_.time().fixedStepCount;
+  if (GAircraftDropPointVelocity && teleportSeenInStep_ == now && teleportRaisedInStep_ < now)
+    GAircraftDropPointVelocity = false;
+}
+
 }  // namespace wh

@@ -42,7 +42,18 @@ class FlightSystem : public EngineSystem {
   GAircraft* singleton = nullptr;
   float globalVolume = 1.0f;  ///< 0..1, master factor of the camera rig's aircraft sounds
   /// The teleport flag: while set, velocities derived from motion count as zero.
+  /// It is lowered when a fixed step ends in which the aircraft stepped with
+  /// it raised (all of them, not only the first), so one placement reaches
+  /// every aircraft of the engine; while the flight model is paused it stays up.
   bool GAircraftDropPointVelocity = false;
+  /// Raises the flag for the rest of this fixed step and the whole next one
+  /// (aircraft that stepped already see it then).
+  void raiseTeleport() {
+    GAircraftDropPointVelocity = true;
+    teleportRaisedInStep_ = engine_.time().fixedStepCount;
+  }
+  /// An aircraft completed its fixed step with the flag raised.
+  void teleportSeen() { teleportSeenInStep_ = engine_.time().fixedStepCount; }
   bool isSimulationPaused = false;  ///< the flight model skips its steps; physics goes on
   bool isPhysicsPaused = false;     ///< the body is frozen (kinematic) and the steps skipped
   GWindState wind;
@@ -50,8 +61,13 @@ class FlightSystem : public EngineSystem {
   /// while the engine lives (outlives scene changes and restarts).
   NamedValues anyPivots;
 
+  // --- EngineSystem
+  void physicsStep(float dt) override;
+
  private:
   Engine& engine_;
+  std::int64_t teleportRaisedInStep_ = -1;  ///< fixed step count when raiseTeleport last ran
+  std::int64_t teleportSeenInStep_ = -1;    ///< fixed step count when an aircraft last stepped with the flag
 };
 
 }  // namespace wh

@@ -158,8 +158,10 @@ void GAircraft::fixedUpdate() {
   // After a teleport step the next one compares against the body's real
   // velocity: remembering the zero would read a placement with speed as a
   // sudden velocity change and flag a crash one step later.
+  // The flag stays raised for the aircraft still to step; the flight system
+  // lowers it when the step ends.
   rigidbodyVelocity_lastValue = teleport ? rigidbody_->velocity() : rigidbodyVelocity;
-  teleport = false;
+  if (teleport) flight().teleportSeen();
 }
 
 void GAircraft::update() { checkPausedStatus(); }
@@ -286,7 +288,7 @@ bool GAircraft::placeAt(const Vec3& position, const Vec3& eulerAngles, bool appl
   Node* root = node();
   if (!root) return true;
   root->setPosition(position);
-  flight().GAircraftDropPointVelocity = true;
+  flight().raiseTeleport();
   root->setRotation(euler(eulerAngles));
   Rigidbody* rb = rigidbody_ ? rigidbody_ : root->getComponent<Rigidbody>();
   if (applySpeed && rb) {

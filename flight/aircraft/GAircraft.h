@@ -18,10 +18,13 @@
 // rendered frame only the pause check runs.
 //
 // Teleport flag `GAircraftDropPointVelocity` (shared): raised by placeAt
-// and in the first frames, lowered at the end of every completed fixed step.
-// While raised, body and point velocities count as zero and remembered
-// positions are reset, so a placement shows neither as speed nor as a crash.
-// A placement of one aircraft therefore affects the next step of every aircraft.
+// and in the first frames, lowered when a fixed step that the aircraft
+// completed with it raised ends (by the FlightSystem, after every aircraft
+// has stepped, so all of them see it; a placement made during a step lasts
+// through the next one as well). While raised, body and point velocities
+// count as zero and remembered positions are reset, so a placement shows
+// neither as speed nor as a crash. A placement of one aircraft therefore
+// affects the next step of every aircraft.
 //
 // Pausing: `isPhysicsPaused` freezes the body (kinematic) and skips the steps;
 // `isSimulationPaused` skips the steps while the body flies on. Both push

@@ -192,7 +192,7 @@ void GAircraft::ProcessLiftnDrag() {
   if (Engine* e = engine())
     if (PhysicsWorld* world = e->findSystem<PhysicsWorld>()) {
       const Vec3 origin = rigidbody_->worldCenterOfMass() - Vec3(0.0f, kineticsGroundEffectProbeMinDistance, 0.0f);
-      if (auto hit = world->raycast(origin, Vec3(0.0f, -1.0f, 0.0f), kInfinity, kineticsGroundEffectLayermask)) {
+      if (auto hit = world->raycastDown(origin, kInfinity, kineticsGroundEffectLayermask)) {
         distanceToGround = hit->distance;
         yPositionOfGround = hit->point.y;
       }

@@ -129,3 +129,65 @@ TEST_F(PhysicsTest, BadMeshIsRefusedWithAWarning) {
 }
 
 }  // namespace
+
+// The straight-down query must give the ray's answer wherever it is asked:
+// on a bumpy terrain turned about the vertical, on a box runway lying on it,
+// over water (a layer the mask leaves out, and a trigger), under a body in
+// flight, beside a tilted terrain that has to be cast, and off every edge.
+TEST_F(PhysicsTest, RaycastDownGivesTheRaysAnswer) {
+  const int nx = 33, nz = 25;
+  std::vector<float> h;
+  for (int z = 0; z < nz; ++z)
+    for (int x = 0; x < nx; ++x) h.push_back(std::sin(0.7f * x) * 3 + std::cos(0.45f * z) * 2 + 0.1f * x);
+  Node* t = engine.createNode("Terrain");
+  t->setPosition({-40, -5, -30});
+  t->setRotation(glm::angleAxis(0.5f, Vec3(0, 1, 0)));
+  t->addComponent<TerrainCollider>()->setHeights(nx, nz, {2.5f, 3}, h);
+  Node* tilted = engine.createNode("Tilted");
+  tilted->setPosition({200, -5, 0});
+  tilted->setRotation(glm::angleAxis(0.2f, Vec3(1, 0, 0)));
+  tilted->addComponent<TerrainCollider>()->setHeights(nx, nz, {2, 2}, h);
+  box("Runway", {0, 3, 0}, {10, 1, 60}, 0);
+  Node* water = box("Water", {-20, 4, 10}, {15, 0.2f, 15}, 0);
+  water->setLayer(4);
+  Node* mist = box("Mist", {20, 6, -10}, {10, 2, 10}, 0);
+  mist->getComponent<Collider>()->isTrigger = true;
+  Node* flyer = box("Flyer", {8, 20, 8}, {4, 1, 4}, 50);
+  flyer->getComponent<Rigidbody>()->useGravity = false;
+  engine.stepFixed(1);
+
+  const std::uint32_t noWater = kDefaultRaycastLayers & ~(1u << 4);
+  struct Case {
+    std::uint32_t mask;
+    bool triggers;
+    float maxDistance;
+  };
+  const Case cases[] = {{kDefaultRaycastLayers, false, kInfinity},
+                        {noWater, false, kInfinity},
+                        {noWater, true, kInfinity},
+                        {kAllLayers, true, 12.0f}};
+  int fieldHits = 0, otherHits = 0, misses = 0;
+  for (const Case& c : cases)
+    for (float x = -70; x <= 260; x += 3.7f)
+      for (float z = -50; z <= 50; z += 4.3f)
+        for (float y : {30.0f, 9.0f, -20.0f}) {
+          const Vec3 p(x, y, z);
+          const auto ray = world().raycast(p, {0, -1, 0}, c.maxDistance, c.mask, c.triggers);
+          const auto down = world().raycastDown(p, c.maxDistance, c.mask, c.triggers);
+          ASSERT_EQ(ray.has_value(), down.has_value()) << x << "," << y << "," << z << " mask " << c.mask;
+          if (!ray) {
+            ++misses;
+            continue;
+          }
+          (ray->node() == t ? fieldHits : otherHits)++;
+          EXPECT_EQ(ray->collider, down->collider) << x << "," << y << "," << z;
+          EXPECT_EQ(ray->rigidbody, down->rigidbody);
+          EXPECT_NEAR(ray->distance, down->distance, 1e-4) << x << "," << y << "," << z;
+          EXPECT_NEAR(glm::length(ray->point - down->point), 0, 1e-4);
+          EXPECT_NEAR(glm::length(ray->normal - down->normal), 0, 1e-4) << x << "," << y << "," << z;
+        }
+  // Every kind of answer was met.
+  EXPECT_GT(fieldHits, 100);
+  EXPECT_GT(otherHits, 100);
+  EXPECT_GT(misses, 100);
+}

@@ -206,7 +206,13 @@ unsigned SceneRenderer::texture(const std::string& name) {
 void SceneRenderer::render(Engine& engine, int width, int height) {
   stats_ = {};
   if (!ready_) return;
-  FrameScene scene;
+  // One frame's record, kept so its lists keep their capacity.
+  if (!frame_) frame_ = std::make_unique<FrameScene>();
+  FrameScene& scene = *frame_;
+  static const FrameScene kFresh;
+  scene.lightDir = kFresh.lightDir;
+  scene.lightColor = kFresh.lightColor;
+  scene.ambient = kFresh.ambient;
   scene.engine = &engine;
   scene.settings = RenderSettings::find(engine);
   if (!scene.settings) scene.settings = &defaultSettings();
@@ -218,20 +224,23 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
     scene.lightDir = normalized(scene.lightDir);
   }
   scene.time = static_cast<float>(engine.time().time);
-  scene.meshes = engine.findObjectsOfType<MeshRenderer>();
-  scene.terrains = engine.findObjectsOfType<TerrainRenderer>();
-  scene.lines = engine.findObjectsOfType<LineRenderer>();
-  scene.particles = engine.findObjectsOfType<ParticleEmitter>();
+  engine.findObjectsOfType(scene.meshes);
+  engine.findObjectsOfType(scene.terrains);
+  engine.findObjectsOfType(scene.lines);
+  engine.findObjectsOfType(scene.particles);
 
-  std::vector<Camera*> cams;
-  for (Camera* c : engine.findObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) cams.push_back(c);
+  std::vector<Camera*>& cams = cameras_;
+  engine.findObjectsOfType(cams);
+  std::erase_if(cams, [](const Camera* c) { return !c->isActiveAndEnabled(); });
   // Render textures first (their pictures are used by the screen's cameras), each group by depth.
-  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+  // Insertion sort: stable, with no scratch buffer for the few cameras there are.
+  auto before = [](const Camera* a, const Camera* b) {
     bool ta = !a->targetTexture.empty(), tb = !b->targetTexture.empty();
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
+  };
+  for (std::size_t i = 1; i < cams.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j) std::swap(cams[j], cams[j - 1]);
 
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);

@@ -113,6 +113,8 @@ class SceneRenderer {
   std::unordered_map<std::string, GlTexture> textures_;
   std::unordered_map<std::string, RenderTarget> targets_;
   std::unordered_map<const TerrainRenderer*, TerrainMesh> terrains_;
+  std::unique_ptr<FrameScene> frame_;  ///< reused from frame to frame
+  std::vector<Camera*> cameras_;       ///< this frame's, in drawing order
   std::unordered_map<std::string, MaterialInfo> materials_;
   std::unordered_set<std::string> reported_;
   std::vector<Item> opaque_, blended_;

@@ -229,7 +229,8 @@ void AudioSystem::syncSource(AudioSource& s, Voice& v) {
 void AudioSystem::afterFrame() {
   if (device_) placeListener();
   for (auto& [src, v] : voices_) v.seen = false;
-  for (AudioSource* s : engine_.findObjectsOfType<AudioSource>()) {
+  engine_.findObjectsOfType(sources_);
+  for (AudioSource* s : sources_) {
     if (!s->isActiveAndEnabled()) continue;
     Voice& v = voices_[s];
     v.seen = true;

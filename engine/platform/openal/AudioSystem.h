@@ -70,6 +70,7 @@ class AudioSystem : public EngineSystem {
   std::string deviceName_;
   std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
   std::unordered_map<AudioSource*, Voice> voices_;
+  std::vector<AudioSource*> sources_;  ///< this frame's, reused
   std::vector<unsigned> oneShotVoices_;
   std::unordered_set<std::string> reported_;
   Vec3 listenerPosition_{0, 0, 0};
