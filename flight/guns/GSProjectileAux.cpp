@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "flight/guns/GSGunAux.h"
 
@@ -64,6 +65,8 @@ bool GSProjectileAux::projectileWakeUp(GSGunAux* gun, float life, bool debug) {
     initialDistance_ = raycastImprovedCollisionInitialDistance;
     finalDistance_ = raycastImprovedCollisionFinalDistance;
     node()->setActive(true);
+    tracer_ = node()->getComponent<LineRenderer>();
+    if (tracer_) tracer_->setPositionCount(2);
   }
   return alive;
 }
@@ -102,6 +105,11 @@ void GSProjectileAux::fixedUpdate() {
     return;
   }
   if (raycastImprovedCollision && body) lookAhead(*body, step);
+  if (tracer_ && body && alive) {
+    const Vec3 p = node()->position();
+    tracer_->setPosition(0, p - body->velocity() * tracerSeconds);
+    tracer_->setPosition(1, p);
+  }
 }
 
 void GSProjectileAux::lookAhead(Rigidbody& body, float step) {
@@ -175,6 +183,7 @@ WH_REGISTER_COMPONENT(GSProjectileAux, [](auto& t) {
   t.field("raycastImprovedCollisionApplyAtPosition", &GSProjectileAux::raycastImprovedCollisionApplyAtPosition);
   t.field("raycastImprovedCollisionApplyDirectly", &GSProjectileAux::raycastImprovedCollisionApplyDirectly);
   t.field("raycastImprovedCollisionProjection", &GSProjectileAux::raycastImprovedCollisionProjection);
+  t.field("tracerSeconds", &GSProjectileAux::tracerSeconds);
 })
 
 }  // namespace wh

@@ -19,6 +19,8 @@
 // the hit point) or remembered and taken as an impact when the projectile
 // has passed it (moved back onto it with `raycastImprovedCollisionApplyAtPosition`).
 //
+// A LineRenderer beside it draws the shot as a tracer (`tracerSeconds`).
+//
 // Asleep in the free list, a shot keeps its node and body (re-making a
 // physics body on every shot would allocate): its renderers are off and it
 // waits far below the scene, at rest and without gravity.
@@ -34,6 +36,7 @@
 namespace wh {
 
 class GSGunAux;
+class LineRenderer;
 class Rigidbody;
 
 class GSProjectileAux : public Component {
@@ -54,6 +57,9 @@ class GSProjectileAux : public Component {
   bool raycastImprovedCollisionApplyAtPosition = true;
   bool raycastImprovedCollisionApplyDirectly = true;
   bool raycastImprovedCollisionProjection = true;  ///< stored, not used
+  /// A LineRenderer on the node, if any, is drawn as a tracer from where the
+  /// shot was this many seconds ago (at its present velocity) to where it is.
+  float tracerSeconds = 0.03f;  ///< s
 
   /// The gun that launched it, or none (never launched, or the gun is gone).
   GSGunAux* controller() const;
@@ -91,6 +97,7 @@ class GSProjectileAux : public Component {
   float finalDistance_ = -1.0f;    ///< world units, this flight's value
   bool projected_ = false;
   bool parked_ = false;
+  LineRenderer* tracer_ = nullptr;
   bool gravity_ = true;  ///< the body's useGravity while parked
   Vec3 projectedPoint_{0};
   Vec3 projectedDirection_{0};
