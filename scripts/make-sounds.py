@@ -136,6 +136,31 @@ def crash(rng):
     return out
 
 
+def gun_shot(rng):
+    n = int(0.14 * RATE)
+    x = noise(n, rng)
+    body = lowpass(x, 1800)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        thump = math.sin(2 * math.pi * 120 * t) * math.exp(-t * 40.0)
+        out.append(x[i] * 0.6 * math.exp(-t * 90.0) + body[i] * 1.2 * math.exp(-t * 30.0) + thump * 0.7)
+    return out
+
+
+def explosion(rng):
+    n = int(1.2 * RATE)
+    x = noise(n, rng)
+    low = lowpass(x, 200)
+    mid = lowpass(x, 1200)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        boom = math.sin(2 * math.pi * (45 - 15 * t) * t) * math.exp(-t * 4.0)
+        out.append((low[i] * 2.0 + mid[i] * 0.6) * math.exp(-t * 3.0) * min(1.0, t / 0.004) + boom)
+    return out
+
+
 def gear(rng):
     n = int(1.3 * RATE)
     out = []
@@ -205,6 +230,8 @@ SOUNDS = [
     ("stall_warning.wav", stall_warning),
     ("crash.wav", crash),
     ("gear.wav", gear),
+    ("gun_shot.wav", gun_shot),
+    ("explosion.wav", explosion),
     ("coin.wav", coin),
     ("button_click.wav", button_click),
 ]
