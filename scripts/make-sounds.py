@@ -123,17 +123,24 @@ def stall_warning(rng):
     return out
 
 
-def crash(rng):
-    n = int(1.6 * RATE)
+def boom_burst(rng, seconds, low_cut, mid_cut, low_gain, mid_gain, decay, boom, onset=0.0):
+    """A noise burst over a falling boom; boom = (start Hz, fall Hz/s, decay 1/s, gain)."""
+    n = int(seconds * RATE)
     x = noise(n, rng)
-    low = lowpass(x, 300)
-    mid = lowpass(x, 2500)
+    low = lowpass(x, low_cut)
+    mid = lowpass(x, mid_cut)
+    f0, fall, boom_decay, boom_gain = boom
     out = []
     for i in range(n):
         t = i / RATE
-        boom = math.sin(2 * math.pi * (55 - 20 * t) * t) * math.exp(-t * 3.0)
-        out.append((mid[i] * 0.8 + low[i] * 1.5) * math.exp(-t * 2.2) + boom * 0.8)
+        rise = min(1.0, t / onset) if onset > 0 else 1.0
+        b = math.sin(2 * math.pi * (f0 - fall * t) * t) * math.exp(-t * boom_decay)
+        out.append((mid[i] * mid_gain + low[i] * low_gain) * math.exp(-t * decay) * rise + b * boom_gain)
     return out
+
+
+def crash(rng):
+    return boom_burst(rng, 1.6, 300, 2500, 1.5, 0.8, 2.2, (55, 20, 3.0, 0.8))
 
 
 def gun_shot(rng):
@@ -149,16 +156,7 @@ def gun_shot(rng):
 
 
 def explosion(rng):
-    n = int(1.2 * RATE)
-    x = noise(n, rng)
-    low = lowpass(x, 200)
-    mid = lowpass(x, 1200)
-    out = []
-    for i in range(n):
-        t = i / RATE
-        boom = math.sin(2 * math.pi * (45 - 15 * t) * t) * math.exp(-t * 4.0)
-        out.append((low[i] * 2.0 + mid[i] * 0.6) * math.exp(-t * 3.0) * min(1.0, t / 0.004) + boom)
-    return out
+    return boom_burst(rng, 1.2, 200, 1200, 2.0, 0.6, 3.0, (45, 15, 4.0, 1.0), onset=0.004)
 
 
 def gear(rng):
