@@ -198,6 +198,7 @@ bool GSGunAux::projectileLaunch() {
   const Vec3 forward = gunBarrel->forward();
   const Vec3 barrel = gunBarrel->position();
   p->node()->setPositionAndRotation(barrel + forward * projectileBornAtDistance, gunBarrel->rotation());
+  p->resetTracer();
   const Vec3 muzzle = forward * projectileInitialSpeed;
   Rigidbody* body = p->node()->getComponent<Rigidbody>();
   if (body) {

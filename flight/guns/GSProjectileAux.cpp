@@ -52,6 +52,12 @@ void GSProjectileAux::unpark() {
   parked_ = false;
 }
 
+void GSProjectileAux::resetTracer() {
+  if (!tracer_) return;
+  tracer_->setPosition(0, node()->position());
+  tracer_->setPosition(1, node()->position());
+}
+
 bool GSProjectileAux::projectileWakeUp(GSGunAux* gun, float life, bool debug) {
   if (!alive) {
     unpark();
@@ -62,6 +68,7 @@ bool GSProjectileAux::projectileWakeUp(GSGunAux* gun, float life, bool debug) {
     isActive = true;
     projected_ = false;
     frameCounter_ = 0;
+    flown_ = 0.0f;
     initialDistance_ = raycastImprovedCollisionInitialDistance;
     finalDistance_ = raycastImprovedCollisionFinalDistance;
     node()->setActive(true);
@@ -106,9 +113,13 @@ void GSProjectileAux::fixedUpdate() {
   }
   if (raycastImprovedCollision && body) lookAhead(*body, step);
   if (tracer_ && body && alive) {
+    // The tail never reaches back past the muzzle.
+    const Vec3 v = body->velocity();
+    const float speed = magnitude(v);
     const Vec3 p = node()->position();
-    tracer_->setPosition(0, p - body->velocity() * tracerSeconds);
+    tracer_->setPosition(0, p - normalized(v) * std::min(speed * tracerSeconds, flown_));
     tracer_->setPosition(1, p);
+    flown_ += speed * step;  // this step's move comes after, in the physics step
   }
 }
 

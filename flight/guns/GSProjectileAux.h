@@ -58,7 +58,8 @@ class GSProjectileAux : public Component {
   bool raycastImprovedCollisionApplyDirectly = true;
   bool raycastImprovedCollisionProjection = true;  ///< stored, not used
   /// A LineRenderer on the node, if any, is drawn as a tracer from where the
-  /// shot was this many seconds ago (at its present velocity) to where it is.
+  /// shot was this many seconds ago (at its present velocity, and never
+  /// behind the muzzle) to where it is.
   float tracerSeconds = 0.03f;  ///< s
 
   /// The gun that launched it, or none (never launched, or the gun is gone).
@@ -90,6 +91,8 @@ class GSProjectileAux : public Component {
   /// Asleep: hidden, at rest on parking spot `slot`.
   void park(int slot);
   void unpark();
+  /// Both tracer ends on the shot, so a fresh shot draws nothing stale before its first step.
+  void resetTracer();
 
   std::weak_ptr<GSGunAux*> controller_;
   int frameCounter_ = 0;
@@ -98,6 +101,7 @@ class GSProjectileAux : public Component {
   bool projected_ = false;
   bool parked_ = false;
   LineRenderer* tracer_ = nullptr;
+  float flown_ = 0.0f;  ///< world units flown since the launch
   bool gravity_ = true;  ///< the body's useGravity while parked
   Vec3 projectedPoint_{0};
   Vec3 projectedDirection_{0};

@@ -30,15 +30,20 @@ TEST(Gunship, FiresInFlightInTheLab) {
   EXPECT_EQ(gun->parent, &lab.aircraft());
   for (int i = 0; i < 100; ++i) lab.step();  // 2 s: the first shot after 0.2 s, then 8 a second
   EXPECT_GE(gun->projectileCount(), 12);
+  int traced = 0;
   for (auto* shot : lab.engine().findObjectsOfType<GSProjectileAux>()) {
-    if (!shot->alive) continue;
+    // Shots out for more than a tenth of a second: their tracers have grown to full length.
+    if (!shot->alive || shot->lifeTime > gun->projectileLifetime - 0.1f) continue;
+    ++traced;
     // Muzzle speed plus the aircraft's own, ahead of it, with a tracer behind it.
     EXPECT_GT(dot(shot->node()->getComponent<Rigidbody>()->velocity(), lab.root().forward()), 300.0f);
     auto* tracer = shot->node()->getComponent<LineRenderer>();
     ASSERT_NE(tracer, nullptr);
     ASSERT_EQ(tracer->positionCount(), 2);
-    EXPECT_GT(distance(tracer->getPosition(0), tracer->getPosition(1)), 10.0f);
+    EXPECT_NEAR(distance(tracer->getPosition(0), tracer->getPosition(1)), 350.0f * shot->tracerSeconds, 1.5f);
+    EXPECT_GT(dot(tracer->getPosition(1) - tracer->getPosition(0), lab.root().forward()), 0.0f);
   }
+  EXPECT_GE(traced, 5);
   EXPECT_TRUE(lab.finite());
   EXPECT_GT(lab.airspeed(), 30.0);
   EXPECT_GT(lab.height(), 200.0);
