@@ -123,17 +123,40 @@ def stall_warning(rng):
     return out
 
 
-def crash(rng):
-    n = int(1.6 * RATE)
+def boom_burst(rng, seconds, low_cut, mid_cut, low_gain, mid_gain, decay, boom, onset=0.0):
+    """A noise burst over a falling boom; boom = (start Hz, fall Hz/s, decay 1/s, gain)."""
+    n = int(seconds * RATE)
     x = noise(n, rng)
-    low = lowpass(x, 300)
-    mid = lowpass(x, 2500)
+    low = lowpass(x, low_cut)
+    mid = lowpass(x, mid_cut)
+    f0, fall, boom_decay, boom_gain = boom
     out = []
     for i in range(n):
         t = i / RATE
-        boom = math.sin(2 * math.pi * (55 - 20 * t) * t) * math.exp(-t * 3.0)
-        out.append((mid[i] * 0.8 + low[i] * 1.5) * math.exp(-t * 2.2) + boom * 0.8)
+        rise = min(1.0, t / onset) if onset > 0 else 1.0
+        b = math.sin(2 * math.pi * (f0 - fall * t) * t) * math.exp(-t * boom_decay)
+        out.append((mid[i] * mid_gain + low[i] * low_gain) * math.exp(-t * decay) * rise + b * boom_gain)
     return out
+
+
+def crash(rng):
+    return boom_burst(rng, 1.6, 300, 2500, 1.5, 0.8, 2.2, (55, 20, 3.0, 0.8))
+
+
+def gun_shot(rng):
+    n = int(0.14 * RATE)
+    x = noise(n, rng)
+    body = lowpass(x, 1800)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        thump = math.sin(2 * math.pi * 120 * t) * math.exp(-t * 40.0)
+        out.append(x[i] * 0.6 * math.exp(-t * 90.0) + body[i] * 1.2 * math.exp(-t * 30.0) + thump * 0.7)
+    return out
+
+
+def explosion(rng):
+    return boom_burst(rng, 1.2, 200, 1200, 2.0, 0.6, 3.0, (45, 15, 4.0, 1.0), onset=0.004)
 
 
 def gear(rng):
@@ -205,6 +228,8 @@ SOUNDS = [
     ("stall_warning.wav", stall_warning),
     ("crash.wav", crash),
     ("gear.wav", gear),
+    ("gun_shot.wav", gun_shot),
+    ("explosion.wav", explosion),
     ("coin.wav", coin),
     ("button_click.wav", button_click),
 ]

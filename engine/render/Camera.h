@@ -2,6 +2,7 @@
 // A camera: perspective projection, or a custom projection matrix; draws into
 // the window or into a named render texture. Active cameras draw in `depth` order.
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
 #include <optional>
@@ -30,6 +31,27 @@ class Camera : public Component {
   /// Projection for an aspect ratio (width / height), the custom one if set.
   Mat4 projectionMatrix(float aspect) const;
   Mat4 viewMatrix() const;
+
+  /// Viewport point of a world point: x, y in 0..1 from the bottom-left,
+  /// z = depth along the camera's forward axis (m, negative behind it).
+  Vec3 worldToViewportPoint(const Vec3& world, float aspect) const;
+  /// The ray from the camera through a viewport point (x, y in 0..1):
+  /// origin on the near plane, unit direction.
+  void viewportPointToRay(Vec2 viewport, float aspect, Vec3& origin, Vec3& direction) const;
+
+  /// The main camera: the first active one tagged "MainCamera", else the
+  /// active screen camera drawn last (highest depth); none without either.
+  static Camera* main(Engine& engine);
+};
+
+/// The size of the window the screen cameras draw into, in pixels; the
+/// window client sets it every frame, headless runs keep the default.
+class Screen : public EngineSystem {
+ public:
+  explicit Screen(Engine& /*engine*/) {}
+  int width = 1280;   ///< px
+  int height = 720;   ///< px
+  float aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
 };
 
 /// The scene's sun.

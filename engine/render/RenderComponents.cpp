@@ -22,6 +22,48 @@ Mat4 Camera::viewMatrix() const {
   return glm::lookAtLH(p, p + n->forward(), n->up());
 }
 
+Vec3 Camera::worldToViewportPoint(const Vec3& world, float aspect) const {
+  const Vec4 clip = projectionMatrix(aspect) * viewMatrix() * Vec4(world, 1.0f);
+  const float depth = node() ? dot(world - node()->position(), node()->forward()) : clip.w;
+  if (clip.w == 0.0f) return Vec3(0.5f, 0.5f, depth);
+  // Behind the camera the division flips the point through the centre, as usual for viewport points.
+  return Vec3(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, depth);
+}
+
+void Camera::viewportPointToRay(Vec2 viewport, float aspect, Vec3& origin, Vec3& direction) const {
+  const Mat4 inv = glm::inverse(projectionMatrix(aspect) * viewMatrix());
+  const float x = viewport.x * 2.0f - 1.0f, y = viewport.y * 2.0f - 1.0f;
+  Vec4 nearPoint = inv * Vec4(x, y, -1.0f, 1.0f);
+  Vec4 farPoint = inv * Vec4(x, y, 1.0f, 1.0f);
+  origin = Vec3(nearPoint) / nearPoint.w;
+  direction = normalized(Vec3(farPoint) / farPoint.w - origin);
+}
+
+namespace {
+// Walks the tree without building lists: guns and cursors ask every fixed step.
+void findMainCamera(const Node& n, Camera*& tagged, Camera*& best) {
+  if (tagged || !n.activeInHierarchy()) return;
+  for (auto& c : n.components()) {
+    auto* cam = dynamic_cast<Camera*>(c.get());
+    if (!cam || cam->isDestroyed() || !cam->enabled() || !cam->targetTexture.empty()) continue;
+    if (n.compareTag("MainCamera")) {
+      tagged = cam;
+      return;
+    }
+    if (!best || cam->depth > best->depth) best = cam;
+  }
+  for (auto& ch : n.children()) findMainCamera(*ch, tagged, best);
+}
+}  // namespace
+
+Camera* Camera::main(Engine& engine) {
+  Camera* tagged = nullptr;
+  Camera* best = nullptr;
+  for (const Scene* s : {&engine.activeScene(), &engine.persistentScene()})
+    for (auto& r : s->roots()) findMainCamera(*r, tagged, best);
+  return tagged ? tagged : best;
+}
+
 float ParticleEmitter::random01() {
   seed_ = seed_ * 1664525u + 1013904223u;
   return static_cast<float>(seed_ >> 8) / 16777216.0f;

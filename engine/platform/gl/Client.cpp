@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/gl/GlApi.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/FontMetrics.h"
 
@@ -82,6 +83,9 @@ bool Client::frame(float dt, bool presentNow) {
   if (pumpInput) running = input_.pump(engine.input(), dt, w, h);
   CanvasSystem& canvas = engine.system<CanvasSystem>();
   canvas.setScreenSize(w, h);
+  Screen& screen = engine.system<Screen>();
+  screen.width = w;
+  screen.height = h;
   engine.frame(dt);
   double t1 = now();
   scene_.render(engine, w, h);

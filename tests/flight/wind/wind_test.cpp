@@ -2,6 +2,7 @@
 // radial blast and its real-time decay, the windsock, and the wind as the
 // aircraft's airspeed gauge feels it.
 #include "flight/aircraft_rig.h"
+#include "flight/expect_vec.h"
 
 #include "flight/wind/GSWindMeterAux.h"
 #include "flight/wind/GWindBasic.h"
@@ -15,12 +16,7 @@ namespace {
 
 using testing_flight::AircraftRig;
 using testing_flight::child;
-
-void expectNear(const Vec3& a, const Vec3& b, float tolerance) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using testing_flight::expectNear;
 
 TEST(Wind, WithoutManagerOrBlastThereIsNoWind) {
   Engine engine;

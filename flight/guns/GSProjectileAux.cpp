@@ -1,0 +1,200 @@
+#include "flight/guns/GSProjectileAux.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "flight/guns/GSGunAux.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wh {
+
+GSGunAux* GSProjectileAux::controller() const {
+  auto link = controller_.lock();
+  return link ? *link : nullptr;
+}
+
+namespace {
+void showRenderers(Node& n, bool shown) {
+  for (auto& c : n.components())
+    if (auto* r = dynamic_cast<Renderer*>(c.get())) r->setEnabled(shown);
+  for (auto& ch : n.children()) showRenderers(*ch, shown);
+}
+// Asleep shots wait here, each on its own spot so they never touch.
+constexpr float kParkingDepth = -100000.0f;  ///< world units below the scene
+constexpr float kParkingSpacing = 10.0f;     ///< world units between parked shots
+}  // namespace
+
+void GSProjectileAux::park(int slot) {
+  Rigidbody* body = node()->getComponent<Rigidbody>();
+  showRenderers(*node(), false);
+  if (body) {
+    if (!parked_) gravity_ = body->useGravity;
+    body->useGravity = false;
+    body->setVelocity(Vec3(0));
+    body->setAngularVelocity(Vec3(0));
+  }
+  node()->setPosition(Vec3(static_cast<float>(slot) * kParkingSpacing, kParkingDepth, 0.0f));
+  parked_ = true;
+  isActive = false;
+}
+
+void GSProjectileAux::unpark() {
+  if (!parked_) return;
+  if (Rigidbody* body = node()->getComponent<Rigidbody>()) body->useGravity = gravity_;
+  showRenderers(*node(), true);
+  parked_ = false;
+}
+
+void GSProjectileAux::resetTracer() {
+  if (!tracer_) return;
+  tracer_->setPosition(0, node()->position());
+  tracer_->setPosition(1, node()->position());
+}
+
+bool GSProjectileAux::projectileWakeUp(GSGunAux* gun, float life, bool debug) {
+  if (!alive) {
+    unpark();
+    if (gun) setController(gun->link());
+    lifeTime = life;
+    debugEnabled = debug;
+    alive = true;
+    isActive = true;
+    projected_ = false;
+    frameCounter_ = 0;
+    flown_ = 0.0f;
+    initialDistance_ = raycastImprovedCollisionInitialDistance;
+    finalDistance_ = raycastImprovedCollisionFinalDistance;
+    node()->setActive(true);
+    tracer_ = node()->getComponent<LineRenderer>();
+    if (tracer_) tracer_->setPositionCount(2);
+  }
+  return alive;
+}
+
+bool GSProjectileAux::projectileSleep(GSProjectileAux* next) {
+  nextSleeped = next;
+  return true;
+}
+
+float GSProjectileAux::extent() const {
+  const Vec3 s = node()->lossyScale();
+  return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+void GSProjectileAux::fixedUpdate() {
+  if (!alive) return;
+  if (lifeTime < 0.0f) return;
+  const float step = engine()->time().deltaTime;
+  lifeTime -= step;
+  Rigidbody* body = node()->getComponent<Rigidbody>();
+  if (body) {
+    if (acceleration != Vec3(0)) body->addForce(acceleration);
+    if (localAcceleration != Vec3(0)) body->addRelativeForce(localAcceleration);
+    if (dragParallel > 0.0f || dragPerpendicular > 0.0f) {
+      const Vec3 v = body->velocity();
+      Vec3 along = project(v, node()->forward());
+      Vec3 across = v - along;
+      if (dragParallel > 0.0f) along *= 1.0f - clamp01(dragParallel * step);
+      if (dragPerpendicular > 0.0f) across *= 1.0f - clamp01(dragPerpendicular * step);
+      body->setVelocity(along + across);
+    }
+  }
+  if (lifeTime < 0.0f) {
+    if (debugEnabled) Log::info("GSProjectileAux: projectile timeout");
+    die(false);
+    return;
+  }
+  if (raycastImprovedCollision && body) lookAhead(*body, step);
+  if (tracer_ && body && alive) {
+    // The tail never reaches back past the muzzle.
+    const Vec3 v = body->velocity();
+    const float speed = magnitude(v);
+    const Vec3 p = node()->position();
+    tracer_->setPosition(0, p - normalized(v) * std::min(speed * tracerSeconds, flown_));
+    tracer_->setPosition(1, p);
+    flown_ += speed * step;  // this step's move comes after, in the physics step
+  }
+}
+
+void GSProjectileAux::lookAhead(Rigidbody& body, float step) {
+  const Vec3 position = node()->position();
+  if (projected_) {
+    if (dot(position - projectedPoint_, projectedDirection_) >= 0.0f) {
+      if (raycastImprovedCollisionApplyAtPosition) node()->setPosition(projectedPoint_);
+      projectileImpact();
+    }
+    return;
+  }
+  if (++frameCounter_ < std::max(1, raycastImprovedCollisionNthFrames)) return;
+  frameCounter_ = 0;
+  if (initialDistance_ < 0.0f) initialDistance_ = extent();
+  // The way it flies until the next look-ahead, not a multiple of it: a longer
+  // ray would catch targets seconds ahead and, applied directly, jump there.
+  if (finalDistance_ < 0.0f)
+    finalDistance_ = magnitude(body.velocity()) * step * static_cast<float>(std::max(1, raycastImprovedCollisionNthFrames));
+  const Vec3 forward = node()->forward();
+  auto hit = engine()->system<PhysicsWorld>().raycast(position + forward * initialDistance_, forward, finalDistance_,
+                                                      raycastImprovedCollisionLayermask);
+  if (!hit) return;
+  if (raycastImprovedCollisionApplyDirectly) {
+    node()->setPosition(hit->point);
+    projectileImpact();
+  } else {
+    projectedPoint_ = hit->point;
+    projectedDirection_ = forward;
+    projected_ = true;
+  }
+}
+
+void GSProjectileAux::onCollisionEnter(const Collision& /*collision*/) { projectileImpact(); }
+
+void GSProjectileAux::projectileImpact() {
+  if (!alive) return;
+  if (debugEnabled) Log::info("GSProjectileAux: projectile impact!");
+  die(true);
+}
+
+void GSProjectileAux::die(bool impact) {
+  alive = false;
+  GSGunAux* gun = controller();
+  if (!gun) {
+    controller_.reset();
+    Node::destroy(node());
+    return;
+  }
+  if (impact)
+    gun->OnProjectileImpact(this);
+  else
+    gun->OnProjectileDied(this);
+}
+
+void GSProjectileAux::onDestroy() {
+  if (GSGunAux* gun = controller()) gun->forgetProjectile(this);
+  controller_.reset();
+}
+
+WH_REGISTER_COMPONENT(GSProjectileAux, [](auto& t) {
+  t.field("debugEnabled", &GSProjectileAux::debugEnabled);
+  t.field("acceleration", &GSProjectileAux::acceleration);
+  t.field("localAcceleration", &GSProjectileAux::localAcceleration);
+  t.field("dragParallel", &GSProjectileAux::dragParallel);
+  t.field("dragPerpendicular", &GSProjectileAux::dragPerpendicular);
+  t.field("raycastImprovedCollision", &GSProjectileAux::raycastImprovedCollision);
+  t.field("raycastImprovedCollisionInitialDistance", &GSProjectileAux::raycastImprovedCollisionInitialDistance);
+  t.field("raycastImprovedCollisionFinalDistance", &GSProjectileAux::raycastImprovedCollisionFinalDistance);
+  t.field("raycastImprovedCollisionNthFrames", &GSProjectileAux::raycastImprovedCollisionNthFrames);
+  t.field("raycastImprovedCollisionLayermask", &GSProjectileAux::raycastImprovedCollisionLayermask);
+  t.field("raycastImprovedCollisionApplyAtPosition", &GSProjectileAux::raycastImprovedCollisionApplyAtPosition);
+  t.field("raycastImprovedCollisionApplyDirectly", &GSProjectileAux::raycastImprovedCollisionApplyDirectly);
+  t.field("raycastImprovedCollisionProjection", &GSProjectileAux::raycastImprovedCollisionProjection);
+  t.field("tracerSeconds", &GSProjectileAux::tracerSeconds);
+})
+
+}  // namespace wh
