@@ -385,6 +385,17 @@ class GAircraft : public Component,
   void ProcessTrails();            ///< trails (flight/aircraft/GAircraftStages.cpp until the trail pass lands)
   void ProcessCrash();
 
+  /// Sane bounds of the fixed step's guard: past them, or with a position or
+  /// velocity that is not finite, the aircraft is reported once and put at
+  /// rest. No aircraft of this game flies near them.
+  static constexpr float kMaxSpeed = 1500.0f;     ///< m/s, body speed
+  static constexpr float kMaxHeight = 200000.0f;  ///< m, |y| of the root node
+  /// Why the set-up refused this aircraft (it then stays inert, its body
+  /// frozen); empty when it flies.
+  const std::string& refusal() const { return refusal_; }
+  /// The guard has put the aircraft at rest; placeAt or a new set-up releases it.
+  bool halted() const { return halted_; }
+
   /// Reads the drive keys of a labeled drive's node name (keys listed in
   /// flight/drives/GDrive.h; flight/drives/GAircraftDrives.cpp).
   void ReadLabeledDriveTags(LabeledSurfaceDriveDesc& drive, const std::string& name);
@@ -426,8 +437,14 @@ class GAircraft : public Component,
   void measure(GSurfaceSettings& s, const Node& node);
   LineRenderer* lineRendererFor(Node& node);
   double realTime() const;
+  /// Empty when the body and the tags can be flown; else an error naming the node and the key.
+  std::string checkSetUp() const;
+  /// The fixed step's guard; false when the aircraft is (now) at rest.
+  bool guardBounds();
 
   Rigidbody* rigidbody_ = nullptr;
+  std::string refusal_;
+  bool halted_ = false;
   AudioSource* nitroSound_ = nullptr;
   FlightSystem* flight_ = nullptr;  ///< of the engine the set-up ran in; it outlives the aircraft
   TagReader::LogSink logSink_;      ///< this aircraft's `log`
