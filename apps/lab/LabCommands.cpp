@@ -159,6 +159,10 @@ int discover(const std::string& file, std::FILE* out) {
     fmt::print(out, "{}{}\n", l.level == LogLevel::Info ? "" : (l.level == LogLevel::Error ? "error: " : "warning: "),
                l.text);
   printTable(out, *a.aircraft, *a.body);
+  if (!a.aircraft->refusal().empty()) {
+    std::fprintf(stderr, "windhop-lab: %s: %s\n", file.c_str(), a.aircraft->refusal().c_str());
+    return 1;
+  }
   return 0;
 }
 
