@@ -8,10 +8,16 @@
 // Set-up (start, and Restart): scans the hierarchy into the element tables
 // (two passes), measures the bounding box of the surface nodes and prepares
 // the inertia model. Without a Rigidbody on its node it logs
-// "GAircraft needs to be attached to a RigidBody!" and stays inert.
+// "GAircraft needs to be attached to a RigidBody!" and stays inert. A body
+// it cannot fly (mass not finite and above 0, a set kineticsInertiaTensor
+// with a moment that is not, a tag number that overflows a float or is
+// nan/inf) is refused: one error naming the node and the key (refusal()),
+// the body frozen (kinematic), the aircraft inert.
 //
 // Fixed step, in this order: pause check; first frames (the teleport flag is
-// raised for `simulationFirstFrames` steps, no forces); inertia; control input
+// raised for `simulationFirstFrames` steps, no forces); the guard (a dynamic
+// body past kMaxSpeed or kMaxHeight, or not finite, is reported once with the
+// time and frozen until placeAt or a new set-up: halted()); inertia; control input
 // (ProcessInput); drives (ProcessDrives); lift and drag (ProcessLiftnDrag);
 // gauges, speed and pivots (ProcessPivots, which starts with
 // ProcessGaugesAndSpeed); trails (ProcessTrails); crash check. Once per
