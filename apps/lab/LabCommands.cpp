@@ -17,7 +17,10 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -156,6 +159,10 @@ int discover(const std::string& file, std::FILE* out) {
     fmt::print(out, "{}{}\n", l.level == LogLevel::Info ? "" : (l.level == LogLevel::Error ? "error: " : "warning: "),
                l.text);
   printTable(out, *a.aircraft, *a.body);
+  if (!a.aircraft->refusal().empty()) {
+    std::fprintf(stderr, "windhop-lab: %s: %s\n", file.c_str(), a.aircraft->refusal().c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -173,14 +180,23 @@ int fly(const FlyOptions& o, std::FILE* stdoutFile) {
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
   std::FILE* out = stdoutFile;
+  const std::string where = o.csv.empty() ? std::string("standard output") : "--csv " + o.csv;
   if (!o.csv.empty()) {
+    // fopen makes no folders: a path into a missing one is refused, never created.
     file.reset(std::fopen(o.csv.c_str(), "w"));
     if (!file) {
-      std::fprintf(stderr, "windhop-lab: %s: cannot be written\n", o.csv.c_str());
+      std::fprintf(stderr, "windhop-lab: %s: cannot be written: %s\n", where.c_str(), std::strerror(errno));
       return 1;
     }
     out = file.get();
   }
+  // Rows go through one buffer and a checked write: a full disk ends the flight with an error, not an abort.
+  fmt::memory_buffer row;
+  auto written = [&]() {
+    if (std::fwrite(row.data(), 1, row.size(), out) == row.size() && !std::ferror(out)) return true;
+    std::fprintf(stderr, "windhop-lab: %s: write failed: %s\n", where.c_str(), std::strerror(errno));
+    return false;
+  };
 
   GAircraft& ac = w.aircraft();
   w.release(o.altitude, o.speed, o.throttle, o.pitchGiven, o.pitch);
@@ -193,26 +209,45 @@ int fly(const FlyOptions& o, std::FILE* stdoutFile) {
   const double dt = w.fixedStep();
   const long steps = std::lround(o.seconds / dt);
   const double k = ac.globalSimulationScale;
-  fmt::print(out, "{}\n", kFlyColumns);
-  for (long i = 0; i < steps; ++i) {
-    player.apply(ac, static_cast<double>(i) * dt, dt);
+  fmt::format_to(std::back_inserter(row), "{}\n", kFlyColumns);
+  if (!written()) return 1;
+  long flown = 0;
+  while (flown < steps && !ac.isCrashed && !ac.halted()) {
+    player.apply(ac, static_cast<double>(flown) * dt, dt);
     w.step();
+    ++flown;
     const Vec3 p = w.root().position();
     const Vec3 e = w.root().eulerAngles();
     const Vec3 v = w.body().velocity();
-    fmt::print(out, "{:.{}f},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n",
-               w.time(), timeDecimals(dt), p.x, p.y, p.z, e.x, e.y, e.z, v.x, v.y, v.z, ac.speed,
-               ac.gaugesAltimeter_output, ac.gaugesVario_output, ac.gaugesRpm_output, ac.gaugesAirspeed_output,
-               ac.gaugesHeading_output, ac.gaugesGs_output, ac.gaugesHGs_output, ac.stall, ac.isCrashed ? 1 : 0,
-               ac.inputElevator_output, ac.inputAilerons_output, ac.inputRudder_output, ac.inputThrottle_output,
-               ac.inputGears_output, ac.inputFlaps_output, ac.inputBrakes_output, ac.inputTrails_output);
+    row.clear();
+    fmt::format_to(std::back_inserter(row),
+                   "{:.{}f},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n",
+                   w.time(), timeDecimals(dt), p.x, p.y, p.z, e.x, e.y, e.z, v.x, v.y, v.z, ac.speed,
+                   ac.gaugesAltimeter_output, ac.gaugesVario_output, ac.gaugesRpm_output, ac.gaugesAirspeed_output,
+                   ac.gaugesHeading_output, ac.gaugesGs_output, ac.gaugesHGs_output, ac.stall, ac.isCrashed ? 1 : 0,
+                   ac.inputElevator_output, ac.inputAilerons_output, ac.inputRudder_output, ac.inputThrottle_output,
+                   ac.inputGears_output, ac.inputFlaps_output, ac.inputBrakes_output, ac.inputTrails_output);
+    if (!written()) return 1;
+  }
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    std::fprintf(stderr, "windhop-lab: %s: write failed: %s\n", where.c_str(), std::strerror(errno));
+    return 1;
+  }
+  if (file && std::fclose(file.release()) != 0) {
+    std::fprintf(stderr, "windhop-lab: %s: write failed: %s\n", where.c_str(), std::strerror(errno));
+    return 1;
   }
   printProblems(w.log());
+  if (ac.halted()) return 1;  // the guard's line, printed above, says when and why
   const Vec3 p = w.root().position();
-  std::fprintf(stderr, "windhop-lab: flew %.2f s: height %.1f m, %.1f m from the release point, speed %.1f m/s%s\n",
-               static_cast<double>(steps) * dt, static_cast<double>(p.y) / k,
-               static_cast<double>(std::hypot(p.x, p.z)) / k, static_cast<double>(ac.speed) / k,
-               ac.isCrashed ? ", crashed" : "");
+  if (ac.isCrashed) {
+    std::fprintf(stderr, "windhop-lab: crashed at t = %.2f s: height %.1f m, %.1f m from the release point\n",
+                 w.time(), static_cast<double>(p.y) / k, static_cast<double>(std::hypot(p.x, p.z)) / k);
+    return 0;
+  }
+  std::fprintf(stderr, "windhop-lab: flew %.2f s: height %.1f m, %.1f m from the release point, speed %.1f m/s\n",
+               static_cast<double>(flown) * dt, static_cast<double>(p.y) / k,
+               static_cast<double>(std::hypot(p.x, p.z)) / k, static_cast<double>(ac.speed) / k);
   return 0;
 }
 

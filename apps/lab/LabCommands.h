@@ -8,12 +8,17 @@
 //   fly FILE ...    places the aircraft in the lab's flat test world
 //                   (LabWorld.h) and flies it with fixed control inputs and an
 //                   optional timeline of them (InputsFile.h), one CSV row per
-//                   fixed step (columns: kFlyColumns).
+//                   fixed step (columns: kFlyColumns). The flight ends at
+//                   a crash (the last row has isCrashed 1; stderr says
+//                   "crashed at t = … s") or when the aircraft's guard puts it
+//                   at rest (GAircraft::kMaxSpeed, kMaxHeight).
 //   trim FILE ...   see Trim.h;  envelope FILE...  see Envelope.h.
 //
 // discover and fly answer 0 on success and 1, with one line on stderr naming the file and
-// the fault, when the aircraft or the inputs file cannot be loaded, or the
-// aircraft has no GAircraft/Rigidbody.
+// the fault, when the aircraft or the inputs file cannot be loaded, the
+// aircraft has no GAircraft/Rigidbody or its set-up refuses it (mass,
+// inertia, a tag number that is not finite), the CSV cannot be written, or
+// the guard stopped the flight (its line names the time).
 #include <cstdio>
 #include <string>
 

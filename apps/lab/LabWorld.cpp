@@ -19,6 +19,9 @@ namespace wh::lab {
 
 namespace {
 
+constexpr float kGroundWidth = 100000.0f;  // world units, 100 km at scale 1
+constexpr float kGroundDepth = 1000.0f;    // world units
+
 double clampd(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
 
 
@@ -51,8 +54,10 @@ LabWorld::LabWorld(const std::string& file, double fixedStep) {
 
   Node* ground = engine_.createNode("Ground");
   ground->setLayer(kGroundLayer);
-  ground->setPosition(Vec3(0, -0.5f, 0));
-  ground->addComponent<BoxCollider>()->size = Vec3(100000, 1, 100000);
+  // Top face at y = 0 and deep: the contacts are discrete, and a body falling
+  // faster than (slab + its own height) per step passes a thin slab unseen.
+  ground->setPosition(Vec3(0, -0.5f * kGroundDepth, 0));
+  ground->addComponent<BoxCollider>()->size = Vec3(kGroundWidth, kGroundDepth, kGroundWidth);
 
   GAircraft& a = *loaded_.aircraft;
   using S = GAircraftTypes::TAxisSource;
@@ -60,6 +65,10 @@ LabWorld::LabWorld(const std::string& file, double fixedStep) {
   a.inputThrottleSource = a.inputGearsSource = a.inputFlapsSource = S::user;
   a.inputBrakesSource = a.inputTrailsSource = S::user;
   engine_.frame(0.0f);  // the set-up, when the components start
+  if (!a.refusal().empty()) {
+    error_ = file + ": " + a.refusal();
+    return;
+  }
   // The set-up's log is kept; per-step lines and force lines would only cost time here.
   a.globalDebugMore = false;
   a.globalRenderForceVectors = false;

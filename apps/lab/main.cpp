@@ -1,43 +1,39 @@
 // windhop-lab: the flight lab. See LabCommands.h for the commands.
 //
-// Exit status: 0 done, 1 a file could not be loaded or flown, 2 a bad command
+// Exit status: 0 done, 1 a file could not be loaded, flown or written, 2 a bad command
 // line (one line on stderr naming the option), 2 from `envelope` also when a
 // figure fails, 3 from `trim` when no trim exists.
 #include "apps/lab/envelope/Envelope.h"
 #include "LabCommands.h"
 #include "Trim.h"
 
-#include <CLI/CLI.hpp>
-#include <fmt/format.h>
+#include "apps/common/NumberOption.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
-/// Accepts a finite number in [lo, hi], or (lo, hi] when `aboveLo`; the message names the range as an author writes it.
-CLI::Validator inRange(double lo, double hi, const char* unit, bool aboveLo = false) {
-  const std::string range =
-      fmt::format("{} {:g} {} {:g}{}{}", aboveLo ? "above" : "from", lo, aboveLo ? "up to" : "to", hi, *unit ? " " : "", unit);
-  return CLI::Validator(
-      [=](std::string& text) -> std::string {
-        double v = 0;
-        const char* end = text.data() + text.size();
-        auto [p, ec] = std::from_chars(text.data(), end, v);
-        if (ec != std::errc() || p != end || !std::isfinite(v) || v < lo || v > hi || (aboveLo && v == lo))
-          return "expected a number " + range + ", not \"" + text + "\"";
-        return {};
-      },
-      "NUMBER " + range);
-}
+using wh::cli::inRange;
 
 const CLI::Validator kStep = inRange(0.001, 0.05, "s");
 const CLI::Validator kChannel = inRange(0, 1, "");
 
+const char* const kCommands[] = {"discover", "fly", "trim", "envelope"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // CLI11 answers a mistyped command with "A subcommand is required".
+  if (argc > 1 && argv[1][0] != '-') {
+    bool known = false;
+    for (const char* c : kCommands) known = known || std::strcmp(argv[1], c) == 0;
+    if (!known) {
+      std::fprintf(stderr, "windhop-lab: unknown command \"%s\": expected discover, fly, trim or envelope\n", argv[1]);
+      return 2;
+    }
+  }
   CLI::App app{"windhop-lab: inspect and fly aircraft definitions headless"};
   app.require_subcommand(1);
 
@@ -85,18 +81,18 @@ int main(int argc, char** argv) {
   envelopeCmd->add_option("--step", envelopeOptions.fixedStep, stepHelp)
       ->check(kStep);
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "windhop-lab: %s\n", e.what());
-    return 2;
-  }
+  if (int status = wh::cli::parse(app, argc, argv, "windhop-lab"); status >= 0) return status;
   fly.pitchGiven = flyCmd->count("--pitch") > 0;
-  if (envelopeCmd->parsed()) return wh::lab::envelope(envelopeOptions, stdout);
+  if (envelopeCmd->parsed()) {
+    // Checked here: the harness would first look for the figures beside a missing prefab and name those.
+    for (const std::string& f : envelopeOptions.files)
+      if (std::error_code ec; !std::filesystem::is_regular_file(f, ec)) {
+        std::fprintf(stderr, "windhop-lab: %s: cannot be read: %s\n", f.c_str(),
+                     std::filesystem::exists(f, ec) ? "not a regular file" : "no such file");
+        return 1;
+      }
+    return wh::lab::envelope(envelopeOptions, stdout);
+  }
   if (discover->parsed()) return wh::lab::discover(discoverFile, stdout);
   if (trimCmd->parsed()) return wh::lab::trim(trimOptions, stdout);
   return wh::lab::fly(fly, stdout);

@@ -12,10 +12,11 @@
 #include "engine/services/DataDirectory.h"
 #include "game/menus/PlaneSelector.h"
 
-#include <CLI/CLI.hpp>
+#include "apps/common/NumberOption.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ std::string checkPlane(int index) {
   return "no such aircraft in the hangar (" + game + "): " + (list.empty() ? "none" : list);
 }
 
+/// Empty when `dir` is a folder or not there yet (it is made on first use); else why it cannot be one.
+std::string checkFolder(const std::string& dir) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(dir, ec);
+  if (status.type() == std::filesystem::file_type::not_found || std::filesystem::is_directory(status)) return {};
+  return ec ? ec.message() : "expected a folder, not a file";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,13 +56,14 @@ int main(int argc, char** argv) {
   int plane = -1;
   app.add_flag("--headless", headless, "run without window or sound on the virtual clock");
   app.add_flag("--version", version, "print the version and exit");
-  app.add_option("--scene", opts.scene, "scene to start, by name");
-  app.add_option("--scene-file", opts.sceneFile, "scene file to start");
+  app.add_option("--scene", opts.scene, "scene to start, by name")->check(wh::cli::notEmpty("a scene name"));
+  app.add_option("--scene-file", opts.sceneFile, "scene file to start")->check(wh::cli::notEmpty("a scene file"));
+  // An hour bounds a run on the virtual clock: longer ones look finished to nobody.
   app.add_option("--seconds", seconds, "seconds to run (headless: default 10; screenshot: default 2)")
-      ->check(CLI::PositiveNumber);
+      ->check(wh::cli::inRange(0, 3600, "s", true));
   app.add_option("--screenshot", screenshot, "run offscreen, write the last frame to this PNG file and exit");
   app.add_option("--bench-frames", benchFrames, "draw this many frames, print frames per second and exit")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 1000000));
   app.add_option("--width", width, "window width in pixels")->check(CLI::Range(64, 8192));
   app.add_option("--height", height, "window height in pixels")->check(CLI::Range(64, 8192));
   app.add_option("--content-dir", contentDir, "folder with the game's content");
@@ -64,7 +74,7 @@ int main(int argc, char** argv) {
                  "0 is the trainer; a wrong index prints the list)");
   app.add_flag("--offscreen", offscreen, "draw in an offscreen window: no display needed (scripts that take screenshots)");
   app.add_option("--script", opts.script, "play a script of clicks, keys and checks (docs/scripts.md); exit 1 if a step fails");
-  CLI11_PARSE(app, argc, argv);
+  if (int status = wh::cli::parse(app, argc, argv, "windhop"); status >= 0) return status;
 
   if (version) {
     std::printf("windhop %s\n", WINDHOP_VERSION);
@@ -76,9 +86,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "windhop: --plane %d: %s\n", plane, error.c_str());
       return 2;
     }
-  if (!dataDir.empty()) wh::DataDirectory::set(dataDir);
   if (cloudDir.empty())
     if (const char* env = std::getenv("WINDHOP_CLOUD_DIR")) cloudDir = env;
+  for (const auto& [option, dir] : {std::pair{"--data-dir", &dataDir}, std::pair{"--cloud-dir", &cloudDir}})
+    if (std::string error = dir->empty() ? std::string() : checkFolder(*dir); !error.empty()) {
+      std::fprintf(stderr, "windhop: %s %s: %s\n", option, dir->c_str(), error.c_str());
+      return 2;
+    }
+  if (!dataDir.empty()) wh::DataDirectory::set(dataDir);
   wh::CloudSaveService::configure(cloudDir);
   if (seconds > 0) opts.seconds = seconds;
   opts.plane = plane;

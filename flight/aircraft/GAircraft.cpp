@@ -12,6 +12,10 @@
 #include "flight/trails/GTrail.h"
 #include "flight/wind/GWindBasic.h"
 
+#include <fmt/format.h>
+
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace wh {
@@ -42,6 +46,32 @@ double GAircraft::realTime() const {
 }
 
 namespace {
+/// "key:value" of the first tag segment of `name` whose value is a number that
+/// is not finite or does not fit a float (1e39, nan, inf; the words only
+/// outside ids); empty when none is.
+std::string_view unfitNumberTag(std::string_view name) {
+  while (!name.empty()) {
+    const std::size_t cut = name.find('_');
+    const std::string_view segment = name.substr(0, cut);
+    name = cut == std::string_view::npos ? std::string_view() : name.substr(cut + 1);
+    const std::size_t colon = segment.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string_view value = segment.substr(colon + 1);
+    if (!value.empty() && value.front() == '+') value.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (value.empty() || end != value.data() + value.size()) continue;  // not a number: a text tag
+    // Ids are free text ("id:inf" names a surface); every other text key takes words that are no numbers.
+    const std::string_view key = segment.substr(0, colon);
+    const bool textKey = key.size() >= 2 && (key[key.size() - 2] | 0x20) == 'i' && (key.back() | 0x20) == 'd';
+    const bool digits = value.find_first_of("0123456789") != std::string_view::npos;
+    if (textKey && !digits) continue;
+    if (ec == std::errc::result_out_of_range || !std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX))
+      return segment;
+  }
+  return {};
+}
+
 float fixedStepLength(const Component& c) {
   const Engine* e = c.engine() ? c.engine() : Engine::current();
   return e ? e->time().fixedDeltaTime : 0.02f;
@@ -62,8 +92,21 @@ void GAircraft::setUp() {
   }
   Node* root = node();
   rigidbody_ = root ? root->getComponent<Rigidbody>() : nullptr;
+  refusal_.clear();
+  halted_ = false;
   if (!rigidbody_) {
     Log::error("GAircraft needs to be attached to a RigidBody!");
+    return;
+  }
+  refusal_ = checkSetUp();
+  if (!refusal_.empty()) {
+    // Flown as it stands, such a body reaches thousands of km/s within seconds.
+    Log::error(refusal_);
+    rigidbody_->isKinematic = true;
+    rigidbody_ = nullptr;
+    surfaces_count = labeled_surfaces_count = surfacepivots_count = labeled_surfacepivots_count = 0;
+    labeled_surfacemisc_count = surfacedrives_count = labeled_surfacedrives_count = 0;
+    surfacetrails_count = labeled_surfacetrails_count = 0;
     return;
   }
   if (FlightSystem& shared = flight(); !shared.singleton) shared.singleton = this;
@@ -106,6 +149,60 @@ void GAircraft::setUp() {
   }
 }
 
+std::string GAircraft::checkSetUp() const {
+  const Node& root = *node();
+  const float mass = rigidbody_->mass;
+  if (!std::isfinite(mass) || mass <= 0.0f)
+    return fmt::format("GAircraft \"{}\": Rigidbody \"mass\" is {:g} kg; expected a finite mass above 0", root.name(),
+                       mass);
+  const Vec3& t = kineticsInertiaTensor;
+  if (t != Vec3(0) && !(isFinite(t) && t.x > 0.0f && t.y > 0.0f && t.z > 0.0f))
+    return fmt::format("GAircraft \"{}\": \"kineticsInertiaTensor\" is ({:g}, {:g}, {:g}) kg m2; expected three finite "
+                       "moments above 0 (or all three 0 for the body's own)",
+                       root.name(), t.x, t.y, t.z);
+  std::string error;
+  auto visit = [&](auto& self, const Node& n) -> void {
+    if (const std::string_view tag = unfitNumberTag(n.name()); !tag.empty()) {
+      error = fmt::format("GAircraft: node \"{}\": tag \"{}\" is not a finite number that fits a float (largest {:g})",
+                          n.name(), tag, static_cast<double>(FLT_MAX));
+      return;
+    }
+    for (int i = 0; i < n.childCount() && error.empty(); ++i) self(self, *n.child(i));
+  };
+  visit(visit, root);
+  return error;
+}
+
+bool GAircraft::guardBounds() {
+  // A kinematic body goes where its node is put; its velocity is that move over one step, no runaway.
+  if (rigidbody_->isKinematic) return true;
+  Node& root = *node();
+  const Vec3 p = root.position();
+  const Vec3 v = rigidbody_->velocity();
+  const float k = globalSimulationScale;
+  const float speedNow = magnitude(v) / k;
+  const float heightNow = std::fabs(p.y) / k;
+  if (isFinite(p) && isFinite(v) && isFinite(rigidbody_->angularVelocity()) && speedNow <= kMaxSpeed &&
+      heightNow <= kMaxHeight)
+    return true;
+  const Engine* e = engine() ? engine() : Engine::current();
+  const double t = e ? e->time().fixedTime : 0.0;
+  std::string what;
+  if (!isFinite(p) || !isFinite(v) || !std::isfinite(speedNow))
+    what = "its position or velocity is not finite";
+  else if (speedNow > kMaxSpeed)
+    what = fmt::format("speed {:.0f} m/s, past the bound of {:g} m/s", speedNow, kMaxSpeed);
+  else
+    what = fmt::format("height {:.0f} m, past the bound of {:g} m", p.y / k, kMaxHeight);
+  Log::error(fmt::format("GAircraft \"{}\": at t = {:.2f} s {}; put at rest", root.name(), t, what));
+  halted_ = true;
+  rigidbody_->setVelocity(Vec3(0));
+  rigidbody_->setAngularVelocity(Vec3(0));
+  rigidbody_->isKinematic = true;
+  if (!isFinite(p)) root.setPosition(isFinite(speed_lastPosition) ? speed_lastPosition : Vec3(0));
+  return false;
+}
+
 void GAircraft::onDestroy() {
   // Also run from the destructor: a node torn down without onDestroy must not
   // leave a dangling singleton or a listener. The flight values and the
@@ -124,6 +221,8 @@ void GAircraft::onDestroy() {
 // --- the fixed step and the frame ----------------------------------------------
 
 void GAircraft::fixedUpdate() {
+  // Before the pause check: ending a pause must not release a halted body.
+  if (halted_) return;
   if (checkPausedStatus()) {
     if (nitroSound_) nitroSound_->volume = 0.0f;
     return;
@@ -137,7 +236,7 @@ void GAircraft::fixedUpdate() {
   } else {
     simulationFirstFrames_complete = true;
   }
-  if (!rigidbody_) return;
+  if (!rigidbody_ || !guardBounds()) return;
 
   if (teleport) {
     rigidbodyVelocity = Vec3(0);
@@ -164,7 +263,9 @@ void GAircraft::fixedUpdate() {
   if (teleport) flight().teleportSeen();
 }
 
-void GAircraft::update() { checkPausedStatus(); }
+void GAircraft::update() {
+  if (!halted_) checkPausedStatus();
+}
 
 bool GAircraft::checkPausedStatus() {
   const FlightSystem& shared = flight();
@@ -291,6 +392,11 @@ bool GAircraft::placeAt(const Vec3& position, const Vec3& eulerAngles, bool appl
   flight().raiseTeleport();
   root->setRotation(euler(eulerAngles));
   Rigidbody* rb = rigidbody_ ? rigidbody_ : root->getComponent<Rigidbody>();
+  if (halted_ && rigidbody_) {
+    // Placed again: the guard's rest ends here.
+    halted_ = false;
+    rigidbody_->isKinematic = false;
+  }
   if (applySpeed && rb) {
     if (rb->isKinematic) rb->isKinematic = false;
     rb->setVelocity(root->forward() * newSpeed);

@@ -8,10 +8,16 @@
 // Set-up (start, and Restart): scans the hierarchy into the element tables
 // (two passes), measures the bounding box of the surface nodes and prepares
 // the inertia model. Without a Rigidbody on its node it logs
-// "GAircraft needs to be attached to a RigidBody!" and stays inert.
+// "GAircraft needs to be attached to a RigidBody!" and stays inert. A body
+// it cannot fly (mass not finite and above 0, a set kineticsInertiaTensor
+// with a moment that is not, a tag number that overflows a float or is
+// nan/inf) is refused: one error naming the node and the key (refusal()),
+// the body frozen (kinematic), the aircraft inert.
 //
 // Fixed step, in this order: pause check; first frames (the teleport flag is
-// raised for `simulationFirstFrames` steps, no forces); inertia; control input
+// raised for `simulationFirstFrames` steps, no forces); the guard (a dynamic
+// body past kMaxSpeed or kMaxHeight, or not finite, is reported once with the
+// time and frozen until placeAt or a new set-up: halted()); inertia; control input
 // (ProcessInput); drives (ProcessDrives); lift and drag (ProcessLiftnDrag);
 // gauges, speed and pivots (ProcessPivots, which starts with
 // ProcessGaugesAndSpeed); trails (ProcessTrails); crash check. Once per
@@ -398,6 +404,17 @@ class GAircraft : public Component,
   void ProcessTrails();            ///< trails (flight/aircraft/GAircraftStages.cpp until the trail pass lands)
   void ProcessCrash();
 
+  /// Sane bounds of the fixed step's guard: past them, or with a position or
+  /// velocity that is not finite, the aircraft is reported once and put at
+  /// rest. No aircraft of this game flies near them.
+  static constexpr float kMaxSpeed = 1500.0f;     ///< m/s, body speed
+  static constexpr float kMaxHeight = 200000.0f;  ///< m, |y| of the root node
+  /// Why the set-up refused this aircraft (it then stays inert, its body
+  /// frozen); empty when it flies.
+  const std::string& refusal() const { return refusal_; }
+  /// The guard has put the aircraft at rest; placeAt or a new set-up releases it.
+  bool halted() const { return halted_; }
+
   /// Reads the drive keys of a labeled drive's node name (keys listed in
   /// flight/drives/GDrive.h; flight/drives/GAircraftDrives.cpp).
   void ReadLabeledDriveTags(LabeledSurfaceDriveDesc& drive, const std::string& name);
@@ -439,8 +456,14 @@ class GAircraft : public Component,
   void measure(GSurfaceSettings& s, const Node& node);
   LineRenderer* lineRendererFor(Node& node);
   double realTime() const;
+  /// Empty when the body and the tags can be flown; else an error naming the node and the key.
+  std::string checkSetUp() const;
+  /// The fixed step's guard; false when the aircraft is (now) at rest.
+  bool guardBounds();
 
   Rigidbody* rigidbody_ = nullptr;
+  std::string refusal_;
+  bool halted_ = false;
   AudioSource* nitroSound_ = nullptr;
   FlightSystem* flight_ = nullptr;  ///< of the engine the set-up ran in; it outlives the aircraft
   TagReader::LogSink logSink_;      ///< this aircraft's `log`
