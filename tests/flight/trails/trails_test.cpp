@@ -5,6 +5,7 @@
 #include "flight/aircraft_rig.h"
 
 #include "common/AllocationCounter.h"
+#include "engine/core/Input.h"
 #include "engine/render/LineRenderer.h"
 #include "flight/drives/LabeledSurfaceDriveDesc.h"
 #include "flight/trails/GTrail.h"
@@ -198,6 +199,33 @@ TEST(TrailShift, PendingShiftsAddUpMoveAllButTheHeadAndAreSpentByThePass) {
   EXPECT_EQ(a.addTrails_value, Vec3(0));
   rig.pass();
   EXPECT_EQ(rig.trail().linePoints[1], Vec3(1, 2, 0));
+}
+
+TEST(TrailPass, InTheFixedStepSmokeIsOnFromTheStartAndTheToggleKeyStopsIt) {
+  Engine engine;
+  TrailRig rig(engine);
+  child(rig.root, "smoke_trail_", Vec3(0, 0, -3));
+  rig.root->setPosition(Vec3(0, 500, 0));
+  rig.setUp();
+  rig.body->setVelocity(Vec3(0, 0, 40));
+  engine.stepFixed(60);
+  LabeledSurfaceTrailDesc& t = rig.trail();
+  const LineRenderer& line = *t.lineRenderer;
+  ASSERT_GT(line.positionCount(), 10);
+  // Flying at 40 world units/s, samples three steps apart lie 40 × 3 × 0.02 = 2.4 apart.
+  EXPECT_NEAR(distance(line.points[1], line.points[2]), 2.4f, 0.05f);
+  EXPECT_GT(line.points[0].z, line.points[5].z);  // newest first
+
+  engine.input().setKey("z", true);
+  engine.stepFixed(1);
+  engine.input().setKey("z", false);
+  engine.stepFixed(200);  // the channel eases down below 0.1
+  EXPECT_LE(rig.aircraft->inputTrails_output, 0.1f);
+  const int left = rig.enabledSamples(t);
+  EXPECT_GT(left, 10);
+  engine.stepFixed(30);
+  EXPECT_EQ(rig.enabledSamples(t), left);  // nothing new: the ribbon only drifts on
+  EXPECT_EQ(line.positionCount(), left - 1);
 }
 
 TEST(TrailPass, AllocatesNothingWhileSamplingWrappingAndStopping) {
