@@ -16,6 +16,11 @@ written to a temporary folder and shot standing on its runway or the lake, and
 in the air (placed at height; the shot is taken after a fraction of a second,
 before it has fallen far).
 
+Smoke picture (docs/screenshots/aerobatic_smoke.png): the same kind of scene with
+the aerobatic released high above the runway, nose down, with its smoke on
+(the trails channel is on from the start), shot from the side after a few
+seconds of its dive and pull-out, its trail behind it.
+
 Game flow pictures (docs/screenshots/flow-{startup,menu,loading,pause}.png,
 docs/scripts.md): one run of the whole game, `windhop --offscreen --script`,
 which clicks its way from the logo into free flight and pauses. With the
@@ -41,7 +46,11 @@ SHOTS = [
 ]
 
 
-def scene(prefab, pos, cam, air):
+# The smoke picture: aircraft, release point, attitude (pitch, yaw, roll), camera (x, y, z, pitch, yaw), seconds.
+SMOKE_SHOT = ("aerobatic.json", (0, 320, -470), (20, 0, 0), (-110, -50, 40, 5, 90), 4)
+
+
+def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
     game = json.load(open(os.path.join(ROOT, "content", "scenes", "Game.json")))
     nodes = []
     for n in game["nodes"]:
@@ -56,7 +65,8 @@ def scene(prefab, pos, cam, air):
     nodes.append({"name": "Main Camera", "position": [x + cx, y + cy, z + cz], "rotation": [pitch, yaw, 0],
                   "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 7000}]})
     nodes.append({"name": "Airplanes", "children": [
-        {"include": os.path.join(ROOT, "content", "aircraft", prefab), "position": [x, y, z]}]})
+        {"include": os.path.join(ROOT, "content", "aircraft", prefab), "position": [x, y, z],
+         "rotation": list(attitude)}]})
     # Includes are relative to the scene file: make the world's absolute.
     for n in nodes:
         for c in n.get("children", []):
@@ -129,6 +139,10 @@ def main():
                 json.dump(scene(prefab, pos, cam, air), open(path, "w"))
                 shoot(os.path.join(out, "%s_%s.png" % (name, "air" if air else "ground")), 0.3,
                       ["--scene-file", path], (960, 540))
+        prefab, pos, attitude, cam, seconds = SMOKE_SHOT
+        path = os.path.join(tmp, "aerobatic_smoke.json")
+        json.dump(scene(prefab, pos, cam, False, attitude), open(path, "w"))
+        shoot(os.path.join(out, "aerobatic_smoke.png"), seconds, ["--scene-file", path], (960, 540))
 
 
 if __name__ == "__main__":

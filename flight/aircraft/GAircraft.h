@@ -275,6 +275,9 @@ class GAircraft : public Component,
   float overspeed_tmp_z_filter = 0.45f;
   Vec3 addTrails_value{0};  ///< world units, pending shift of the trail samples (addTrails)
   int surfacetrails_interval_count = 0;
+  /// World units/s, wash speed of the last drive that pushed a trail sample back.
+  /// The trail pass's own: the drives and surfaces read kineticsPropwash_internal.
+  float trailsPropwash_internal = 0.0f;
 
   GAircraft();
   ~GAircraft() override;
@@ -309,6 +312,10 @@ class GAircraft : public Component,
   bool placeAt(const Node& reference, float newSpeed, float startThrottle);
   bool placeAt(const Node& reference, float newSpeed);
   bool placeAt(const Node& reference);
+  /// Adds `delta` (world units) to the pending shift that the next trail pass
+  /// applies to every sample but the heads, e.g. after the world moved under
+  /// the aircraft. Always true.
+  bool addTrails(const Vec3& delta);
   /// No crash is detected for the next second of real time.
   void ignore_check_simulation_broken();
   /// Writes `text` to the engine's log while globalDebugNodes is set; answers whether it did.
@@ -401,7 +408,7 @@ class GAircraft : public Component,
   void ProcessLiftnDragOfElement2ndPass(LabeledSurfaceDesc& surface);
   void ProcessPivots();            ///< ProcessGaugesAndSpeed, then the pivots (flight/pivots/GAircraftPivots.cpp)
   void ProcessGaugesAndSpeed();
-  void ProcessTrails();            ///< trails (flight/aircraft/GAircraftStages.cpp until the trail pass lands)
+  void ProcessTrails();            ///< trails (flight/trails/GAircraftTrails.cpp)
   void ProcessCrash();
 
   /// Sane bounds of the fixed step's guard: past them, or with a position or
@@ -452,6 +459,10 @@ class GAircraft : public Component,
   void readLabeledPivotTags(LabeledSurfacePivotDesc& p, const std::string& n);
   void readLabeledTrailTags(LabeledSurfaceTrailDesc& t, const std::string& n);
   void prepareTrailLine(GTrailSettings& trail, Node& node);
+  /// One trail's part of the trail pass: head, drift, wash and line.
+  void stepTrail(GTrailSettings& trail, const Node& node, bool enabled, bool newSample, const Vec3& drift, float dt);
+  /// Moves a sample (not a head) back along the aircraft's forward axis when a washing drive is near.
+  void washTrailSample(Vec3& sample, float dt);
   void growBox(const Node& node);
   void measure(GSurfaceSettings& s, const Node& node);
   LineRenderer* lineRendererFor(Node& node);
