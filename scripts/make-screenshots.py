@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py [BUILD_DIR [flow]]    # default build/release (./run.sh builds it)
+    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns]]    # default build/release (./run.sh builds it)
 
 Scene pictures (docs/screenshots/):
   controls.png        the "Game" scene as free flight starts: the trainer on runway 36
@@ -20,6 +20,12 @@ Smoke picture (docs/screenshots/aerobatic_smoke.png): the same kind of scene wit
 the aerobatic released high above the runway, nose down, with its smoke on
 (the trails channel is on from the start), shot from the side after a few
 seconds of its dive and pull-out, its trail behind it.
+
+Gun pictures (docs/screenshots/gun_tracers.png and gun_explosion.png): the
+gunnery range of tests/flight/data/scenes/gunnery.json, where the gunship on
+its apron fires at a wall: once from behind the aircraft with a tracer in the
+air, once from beside the wall with shells bursting on it. With the argument
+"guns" after BUILD_DIR only these are made.
 
 Game flow pictures (docs/screenshots/flow-{startup,menu,loading,pause}.png,
 docs/scripts.md): one run of the whole game, `windhop --offscreen --script`,
@@ -100,6 +106,26 @@ screenshot {out}/flow-pause.png
 """
 
 
+# The gun pictures: picture, camera (x, y, z, pitch, yaw) or None for the scene's own, seconds.
+# The clock is fixed, so the seconds pick a frame with a tracer in flight (8 shots a second at 300 m/s).
+GUN_SHOTS = [
+    ("gun_tracers.png", None, 0.55),
+    ("gun_explosion.png", (-18, 5, 20, 4, 36), 1.4),
+]
+
+
+def gunnery_scene(cam):
+    folder = os.path.join(ROOT, "tests", "flight", "data", "scenes")
+    scene = json.load(open(os.path.join(folder, "gunnery.json")))
+    for n in scene["nodes"]:
+        if "include" in n:
+            n["include"] = os.path.normpath(os.path.join(folder, n["include"]))
+        if cam and n.get("name") == "Main Camera":
+            x, y, z, pitch, yaw = cam
+            n["position"], n["rotation"] = [x, y, z], [pitch, yaw, 0]
+    return scene
+
+
 def flow_shots(exe, out, tmp):
     path = os.path.join(tmp, "flow-shots.txt")
     with open(path, "w") as f:
@@ -114,7 +140,7 @@ def flow_shots(exe, out, tmp):
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build", "release")
-    only_flow = len(sys.argv) > 2 and sys.argv[2] == "flow"
+    only = sys.argv[2] if len(sys.argv) > 2 else None
     exe = os.path.join(ROOT, build, "apps", "windhop", "windhop")
     if not os.access(exe, os.X_OK):
         sys.exit("make-screenshots: no windhop binary at %s (run ./run.sh once, or name the build folder)" % exe)
@@ -122,15 +148,25 @@ def main():
     os.makedirs(out, exist_ok=True)
     content = os.path.join(ROOT, "content")
     with tempfile.TemporaryDirectory() as tmp:
-        flow_shots(exe, out, tmp)
-        if only_flow:
-            return
         def shoot(png, seconds, scene_args, size):
             subprocess.run([exe, *scene_args, "--screenshot", png, "--seconds", str(seconds),
                             "--width", str(size[0]), "--height", str(size[1]), "--content-dir", content,
                             "--data-dir", os.path.join(tmp, "data")], check=True)
             print(png)
 
+        def gun_shots():
+            for png, cam, seconds in GUN_SHOTS:
+                path = os.path.join(tmp, png.replace(".png", ".json"))
+                json.dump(gunnery_scene(cam), open(path, "w"))
+                shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
+
+        if only == "guns":
+            gun_shots()
+            return
+        flow_shots(exe, out, tmp)
+        if only == "flow":
+            return
+        gun_shots()
         for png, scene_name, seconds in SCENE_SHOTS:
             shoot(os.path.join(out, png), seconds, ["--scene", scene_name], (1280, 720))
         for name, prefab, pos, ground_cam, air_cam in SHOTS:

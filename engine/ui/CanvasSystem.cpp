@@ -196,6 +196,7 @@ void CanvasSystem::buildDrawList(int width, int height, UiDrawList& out) {
   out.clear();
   layout();
   collect(&out);
+  onScreenDraw(out, width, height);
 }
 
 Node* CanvasSystem::hitTest(Vec2 screen) const {

@@ -16,6 +16,7 @@
 // `dragThreshold` px starts a drag on the receiver of drags, and Up, Click and
 // EndDrag follow the release. See PointerHandler.h for the receiver rule.
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/UiDrawList.h"
@@ -48,6 +49,9 @@ class CanvasSystem : public EngineSystem {
   void layout();
   /// Layout, then this frame's primitives (cleared first) for a w × h screen.
   void buildDrawList(int width, int height, UiDrawList& out);
+  /// Raised at the end of buildDrawList with the list and the screen size (px):
+  /// screen pictures kept outside any canvas add their primitives over the canvases.
+  Event<UiDrawList&, int, int> onScreenDraw;
   /// The pointer routing for this frame; later calls in the same frame do nothing.
   void processPointers();
   /// Node of the topmost graphic that the pointer would hit at `screen` (px, origin

@@ -198,13 +198,13 @@ bool GSGunAux::projectileLaunch() {
   const Vec3 forward = gunBarrel->forward();
   const Vec3 barrel = gunBarrel->position();
   p->node()->setPositionAndRotation(barrel + forward * projectileBornAtDistance, gunBarrel->rotation());
-  p->resetTracer();
   const Vec3 muzzle = forward * projectileInitialSpeed;
   Rigidbody* body = p->node()->getComponent<Rigidbody>();
   if (body) {
     body->setVelocity((parentBody_ ? parentBody_->velocity() : Vec3(0)) + muzzle);
     body->setAngularVelocity(Vec3(0));
   }
+  p->resetTracer();
   p->acceleration = projectileAcceleration;
   p->localAcceleration = projectileLocalAcceleration;
   p->dragParallel = projectileParallelDrag;

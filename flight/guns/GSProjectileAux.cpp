@@ -54,8 +54,19 @@ void GSProjectileAux::unpark() {
 
 void GSProjectileAux::resetTracer() {
   if (!tracer_) return;
-  tracer_->setPosition(0, node()->position());
-  tracer_->setPosition(1, node()->position());
+  flown_ = 0.0f;
+  const Rigidbody* body = node()->getComponent<Rigidbody>();
+  traceStep(body ? body->velocity() : Vec3(0), engine()->time().fixedDeltaTime);
+}
+
+void GSProjectileAux::traceStep(const Vec3& velocity, float step) {
+  // Drawn after the physics step has moved the shot, so the head goes where
+  // this step carries it, and the tail never reaches back past the muzzle.
+  const float speed = magnitude(velocity);
+  const Vec3 head = node()->position() + velocity * step;
+  const float length = std::min(speed * tracerSeconds, flown_ + speed * step);
+  tracer_->setPosition(0, speed > 0.0f ? head - velocity * (length / speed) : head);
+  tracer_->setPosition(1, head);
 }
 
 bool GSProjectileAux::projectileWakeUp(GSGunAux* gun, float life, bool debug) {
@@ -113,13 +124,9 @@ void GSProjectileAux::fixedUpdate() {
   }
   if (raycastImprovedCollision && body) lookAhead(*body, step);
   if (tracer_ && body && alive) {
-    // The tail never reaches back past the muzzle.
     const Vec3 v = body->velocity();
-    const float speed = magnitude(v);
-    const Vec3 p = node()->position();
-    tracer_->setPosition(0, p - normalized(v) * std::min(speed * tracerSeconds, flown_));
-    tracer_->setPosition(1, p);
-    flown_ += speed * step;  // this step's move comes after, in the physics step
+    traceStep(v, step);
+    flown_ += magnitude(v) * step;  // this step's move comes after, in the physics step
   }
 }
 

@@ -91,8 +91,11 @@ class GSProjectileAux : public Component {
   /// Asleep: hidden, at rest on parking spot `slot`.
   void park(int slot);
   void unpark();
-  /// Both tracer ends on the shot, so a fresh shot draws nothing stale before its first step.
+  /// A fresh shot's tracer, from the muzzle to where its first step carries it
+  /// (call once its position and velocity are set), so nothing stale is drawn.
   void resetTracer();
+  /// Tracer ends for the step about to be taken at `velocity` (world units/s) over `step` s.
+  void traceStep(const Vec3& velocity, float step);
 
   std::weak_ptr<GSGunAux*> controller_;
   int frameCounter_ = 0;

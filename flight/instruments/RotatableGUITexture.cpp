@@ -4,6 +4,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/PictureLoader.h"
 
 #include <cmath>
 
@@ -26,6 +28,38 @@ GuiTextureDraw RotatableGUITexture::draw(int screenWidth, int screenHeight) {
   d.depth = static_cast<int>(std::floor(node()->localPosition().z));
   d.texture = texture;
   return d;
+}
+
+void RotatableGUITexture::onEnable() {
+  if (drawHook_) return;
+  drawHook_ = engine()->system<CanvasSystem>().onScreenDraw.add(
+      [this](UiDrawList& list, int w, int h) { addTo(list, w, h); });
+}
+
+void RotatableGUITexture::onDisable() {
+  if (drawHook_) engine()->system<CanvasSystem>().onScreenDraw.remove(drawHook_);
+  drawHook_ = 0;
+}
+
+void RotatableGUITexture::onDestroy() { onDisable(); }
+
+void RotatableGUITexture::addTo(UiDrawList& list, int screenWidth, int screenHeight) {
+  if (!isActiveAndEnabled()) return;
+  const GuiTextureDraw d = draw(screenWidth, screenHeight);
+  // Clockwise on screen: with y downwards that is the ordinary turn by +angle.
+  const float a = d.angle * kDeg2Rad, c = std::cos(a), s = std::sin(a);
+  const float dx[4] = {d.rect.x, d.rect.x + d.rect.z, d.rect.x + d.rect.z, d.rect.x};
+  const float dy[4] = {d.rect.y, d.rect.y, d.rect.y + d.rect.w, d.rect.y + d.rect.w};
+  float x[4], y[4];
+  for (int i = 0; i < 4; ++i) {
+    const float ox = dx[i] - d.pivot.x, oy = dy[i] - d.pivot.y;
+    x[i] = d.pivot.x + ox * c - oy * s;
+    y[i] = d.pivot.y + ox * s + oy * c;
+  }
+  const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+  const Vec4 k = glm::clamp(d.color, Vec4(0), Vec4(1));
+  list.quadCorners(x, y, u, v, d.texture.empty() ? nullptr : PictureLoader::content(d.texture),
+                   UiColor{k.x, k.y, k.z, k.w});
 }
 
 void RotatableGUITexture::start() {

@@ -8,8 +8,13 @@
 //   rect = (pixelInset.x + w × x, h × (1 − y) − pixelInset.y − pixelInset.height,
 //           pixelInset.width, pixelInset.height), pivot = the rect's centre.
 // The drawn colour is `color` × 2 on all four channels, so 0.5 leaves the picture as it is.
+// While enabled it adds its draw record to the screen's draw list (over the
+// canvases) as a turned quad of the content picture `texture` (untextured when empty).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <cstdint>
 
 #include <string>
 
@@ -41,6 +46,13 @@ class RotatableGUITexture : public Component {
   GuiTextureDraw draw(int screenWidth, int screenHeight);
 
   void start() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+ private:
+  void addTo(UiDrawList& list, int screenWidth, int screenHeight);
+  std::uint64_t drawHook_ = 0;
 };
 
 }  // namespace wh

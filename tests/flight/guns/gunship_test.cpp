@@ -69,5 +69,31 @@ TEST(Gunship, StrikesTheWallOfTheGunneryRange) {
   EXPECT_TRUE(capture.texts(LogLevel::Error).empty());
 }
 
+TEST(Gunship, TracersEndOnTheShotsAsDrawn) {
+  // A frame is drawn after the fixed step has moved the shots: each tracer
+  // must end on its shot then, fresh ones included (a shot covers 6 m a step).
+  Engine engine;
+  ASSERT_EQ(engine.scenes().loadSceneFile(kData + "/scenes/gunnery.json", "Gunnery"), "");
+  int fresh = 0, seen = 0;
+  for (int i = 0; i < 60; ++i) {
+    engine.stepFixed(1);
+    for (auto* shot : engine.findObjectsOfType<GSProjectileAux>()) {
+      if (!shot->alive) continue;
+      auto* tracer = shot->node()->getComponent<LineRenderer>();
+      ASSERT_NE(tracer, nullptr);
+      const float length = distance(tracer->getPosition(0), tracer->getPosition(1));
+      ++seen;
+      if (length < 10.0f) ++fresh;
+      EXPECT_NEAR(distance(tracer->getPosition(1), shot->node()->position()), 0.0f, 0.1f) << "step " << i;
+      EXPECT_GT(length, 5.5f) << "step " << i;
+      EXPECT_LE(length, 300.0f * shot->tracerSeconds + 0.1f) << "step " << i;
+      // Never back past the muzzle, 3.5 m ahead of the aircraft's centre.
+      EXPECT_GT(tracer->getPosition(0).z, 3.3f) << "step " << i;
+    }
+  }
+  EXPECT_GE(fresh, 3);
+  EXPECT_GE(seen, 10);
+}
+
 }  // namespace
 }  // namespace wh

@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/UiDrawList.h"
 #include "flight/expect_vec.h"
 #include "flight/instruments/GSCursorAux.h"
 #include "flight/instruments/RotatableGUITexture.h"
@@ -147,6 +149,43 @@ TEST(RotatablePicture, LaysOutFromItsViewportPositionAndDoublesItsColour) {
   picture->autoRefresh = false;
   n->setLocalPosition(Vec3(0, 0, 0));
   EXPECT_EQ(picture->draw(1280, 720).rect, d.rect);
+}
+
+TEST(RotatablePicture, AddsItsTurnedQuadToTheScreensDrawListWhileEnabled) {
+  Engine engine;
+  Node* n = engine.createNode("Picture");
+  n->setLocalPosition(Vec3(0.5f, 0.5f, 0));
+  auto* picture = n->addComponent<RotatableGUITexture>();
+  picture->pixelInset = Vec4(-100, -50, 200, 100);
+  picture->angle = 90.0f;
+  picture->color = Vec4(0.5f, 0.25f, 1.0f, 0.5f);  // doubled: blue past 1 is held at 1
+  engine.frame(0.0f);
+  UiDrawList list;
+  CanvasSystem& canvas = engine.system<CanvasSystem>();
+  canvas.buildDrawList(1280, 720, list);
+  ASSERT_EQ(list.size(), 1u);
+  const UiPrimitive& q = list.items()[0];
+  ASSERT_TRUE(q.hasCorners);
+  EXPECT_EQ(q.picture, nullptr);
+  // The 200 × 100 px rect about (640, 360) turned a quarter clockwise on screen:
+  // its top-left corner goes to the upper right, and it stands 100 wide, 200 high.
+  const float x[4] = {690, 690, 590, 590}, y[4] = {260, 460, 460, 260};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(q.cx[i], x[i], 1e-3f) << "corner " << i;
+    EXPECT_NEAR(q.cy[i], y[i], 1e-3f) << "corner " << i;
+  }
+  EXPECT_FLOAT_EQ(q.color.r, 1.0f);
+  EXPECT_FLOAT_EQ(q.color.g, 0.5f);
+  EXPECT_FLOAT_EQ(q.color.b, 1.0f);
+  EXPECT_FLOAT_EQ(q.color.a, 1.0f);
+  picture->setEnabled(false);
+  canvas.buildDrawList(1280, 720, list);
+  EXPECT_TRUE(list.empty());
+  picture->setEnabled(true);
+  Node::destroy(n);
+  engine.frame(0.0f);
+  canvas.buildDrawList(1280, 720, list);
+  EXPECT_TRUE(list.empty());
 }
 
 }  // namespace
