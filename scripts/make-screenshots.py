@@ -12,9 +12,10 @@ Scene pictures (docs/screenshots/):
 Hangar pictures (docs/screenshots/<aircraft>_ground.png and _air.png,
 content/aircraft/README.md): for each aircraft a small scene (the "Game" world
 of content/scenes/Game.json with only that aircraft, a camera beside it) is
-written to a temporary folder and shot standing on its runway or the lake, and
-in the air (placed at height; the shot is taken after a fraction of a second,
-before it has fallen far).
+written to a temporary folder and shot standing on its runway, the lake or the
+apron, and in the air (placed at height; the shot is taken after a fraction of
+a second, before it has fallen far; the helicopter 8 m over the apron, as in a
+hover, seen from below).
 
 Smoke picture (docs/screenshots/aerobatic_smoke.png): the same kind of scene with
 the aerobatic released high above the runway, nose down, with its smoke on
@@ -43,12 +44,14 @@ import tempfile
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 
-# name, prefab, ground position, camera offset on the ground, camera offset in the air (x, y, z, pitch, yaw)
+# name, prefab, ground position, camera offset on the ground, camera offset in the air (x, y, z, pitch, yaw),
+# m above the ground for the picture in the air (the helicopter's is a hover over the apron)
 SHOTS = [
-    ("trainer", "trainer.json", (0, 13.33, -470), (9, 2.5, 12, 8, -145), (12, 3, 16, 5, -145)),
-    ("aerobatic", "aerobatic.json", (0, 13.28, -470), (7, 2.2, 9, 8, -145), (10, 3, 12, 5, -145)),
-    ("bushplane", "bushplane.json", (-1650, 2.5, 250), (11, 3, 14, 8, -145), (14, 4, 18, 5, -145)),
-    ("waterbomber", "waterbomber.json", (0, 15.15, -470), (24, 6, 30, 8, -145), (30, 8, 38, 5, -145)),
+    ("trainer", "trainer.json", (0, 13.33, -470), (9, 2.5, 12, 8, -145), (12, 3, 16, 5, -145), 140),
+    ("aerobatic", "aerobatic.json", (0, 13.28, -470), (7, 2.2, 9, 8, -145), (10, 3, 12, 5, -145), 140),
+    ("bushplane", "bushplane.json", (-1650, 2.5, 250), (11, 3, 14, 8, -145), (14, 4, 18, 5, -145), 140),
+    ("waterbomber", "waterbomber.json", (0, 15.15, -470), (24, 6, 30, 8, -145), (30, 8, 38, 5, -145), 140),
+    ("helicopter", "helicopter.json", (110, 13.0, -150), (9, 2.5, 11, 8, -140), (10, -6, 13, -18, -140), 8),
 ]
 
 
@@ -57,6 +60,7 @@ SMOKE_SHOT = ("aerobatic.json", (0, 320, -470), (20, 0, 0), (-110, -50, 40, 5, 9
 
 
 def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
+    """`air`: m to lift the aircraft above `pos` (0 on the ground)."""
     game = json.load(open(os.path.join(ROOT, "content", "scenes", "Game.json")))
     nodes = []
     for n in game["nodes"]:
@@ -65,8 +69,7 @@ def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
             continue
         nodes.append(n)
     x, y, z = pos
-    if air:
-        y += 140
+    y += air
     cx, cy, cz, pitch, yaw = cam
     nodes.append({"name": "Main Camera", "position": [x + cx, y + cy, z + cz], "rotation": [pitch, yaw, 0],
                   "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 7000}]})
@@ -169,15 +172,15 @@ def main():
         gun_shots()
         for png, scene_name, seconds in SCENE_SHOTS:
             shoot(os.path.join(out, png), seconds, ["--scene", scene_name], (1280, 720))
-        for name, prefab, pos, ground_cam, air_cam in SHOTS:
-            for air, cam in ((False, ground_cam), (True, air_cam)):
+        for name, prefab, pos, ground_cam, air_cam, lift in SHOTS:
+            for air, cam in ((0, ground_cam), (lift, air_cam)):
                 path = os.path.join(tmp, "%s_%s.json" % (name, "air" if air else "ground"))
                 json.dump(scene(prefab, pos, cam, air), open(path, "w"))
                 shoot(os.path.join(out, "%s_%s.png" % (name, "air" if air else "ground")), 0.3,
                       ["--scene-file", path], (960, 540))
         prefab, pos, attitude, cam, seconds = SMOKE_SHOT
         path = os.path.join(tmp, "aerobatic_smoke.json")
-        json.dump(scene(prefab, pos, cam, False, attitude), open(path, "w"))
+        json.dump(scene(prefab, pos, cam, 0, attitude), open(path, "w"))
         shoot(os.path.join(out, "aerobatic_smoke.png"), seconds, ["--scene-file", path], (960, 540))
 
 

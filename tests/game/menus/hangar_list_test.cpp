@@ -17,8 +17,7 @@ TEST(HangarList, TheGameSceneListsTheHangarsAircraftByIndex) {
   std::string error;
   const std::vector<std::string> hangar = PlaneSelector::readHangar(kGame, error);
   EXPECT_EQ(error, "");
-  // Slot 4 is kept for the helicopter.
-  EXPECT_EQ(hangar, (std::vector<std::string>{"Trainer", "Aerobatic", "Bush plane", "Water bomber", ""}));
+  EXPECT_EQ(hangar, (std::vector<std::string>{"Trainer", "Aerobatic", "Bush plane", "Water bomber", "Helicopter"}));
 }
 
 TEST(HangarList, AFileWithoutAUsableListIsNamedWithThePlace) {

@@ -157,13 +157,13 @@ TEST(GameWorld, EveryHangarAircraftIsInTheSceneReadyOnItsSurface) {
 // The plane selector shows the chosen aircraft and only that one; the chase
 // camera and the control overlay take it as the player aircraft.
 TEST(GameWorld, ThePlaneSelectorShowsTheChosenAircraftToCameraAndControls) {
-  const char* names[] = {"Trainer", "Aerobatic", "Bush plane", "Water bomber"};
-  for (int i = 0; i < 4; ++i) {
+  const char* names[] = {"Trainer", "Aerobatic", "Bush plane", "Water bomber", "Helicopter"};
+  for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(names[i]);
     GameWorld g(i);
     Node* planes = g.engine.find("Airplanes");
     ASSERT_NE(planes, nullptr);
-    for (int j = 0; j < 4; ++j) EXPECT_EQ(planes->find(names[j])->activeSelf(), i == j) << names[j];
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(planes->find(names[j])->activeSelf(), i == j) << names[j];
     Node* shown = planes->find(names[i]);
     EXPECT_EQ(g.engine.findWithTag("Player"), shown);
     EXPECT_EQ(g.engine.find("Main Camera")->getComponent<FollowCamera>()->target, shown);
@@ -171,8 +171,8 @@ TEST(GameWorld, ThePlaneSelectorShowsTheChosenAircraftToCameraAndControls) {
     ASSERT_EQ(controls.size(), 1u);
     EXPECT_EQ(controls.front()->aircraft, shown->getComponent<Aircraft>());
   }
-  // The helicopter's slot (4) is still empty, and a bad index: aircraft 0, with a line that says why.
-  for (int bad : {4, -1, 99}) {
+  // A bad index: aircraft 0, with a line that says why.
+  for (int bad : {5, -1, 99}) {
     LogCapture log;
     GameWorld g(bad);
     EXPECT_TRUE(g.engine.find("Airplanes")->find("Trainer")->activeSelf());
