@@ -33,19 +33,6 @@ void printProblems(const LogCapture& capture) {
       std::fprintf(stderr, "%s: %s\n", l.level == LogLevel::Error ? "error" : "warning", l.text.c_str());
 }
 
-std::string loadAircraft(Engine& engine, const std::string& file, LoadedAircraft& out) {
-  engine.system<PhysicsWorld>();
-  SceneFileResult r = SceneFile::load(file, &engine);
-  if (!r.ok()) return r.error;
-  if (r.roots.empty()) return file + ": the file holds no nodes";
-  out.root = engine.activeScene().adopt(std::move(r.roots.front()));
-  out.aircraft = out.root->getComponent<GAircraft>();
-  out.body = out.root->getComponent<Rigidbody>();
-  if (!out.aircraft) return file + ": root node \"" + out.root->name() + "\" has no GAircraft component";
-  if (!out.body)
-    return file + ": root node \"" + out.root->name() + "\" has no Rigidbody; the flight model needs one to fly";
-  return {};
-}
 
 LabWorld::LabWorld(const std::string& file, double fixedStep) {
   engine_.time().fixedDeltaTime = static_cast<float>(fixedStep);
@@ -60,10 +47,6 @@ LabWorld::LabWorld(const std::string& file, double fixedStep) {
   ground->addComponent<BoxCollider>()->size = Vec3(kGroundWidth, kGroundDepth, kGroundWidth);
 
   GAircraft& a = *loaded_.aircraft;
-  using S = GAircraftTypes::TAxisSource;
-  a.inputElevatorSource = a.inputAileronsSource = a.inputRudderSource = S::user;
-  a.inputThrottleSource = a.inputGearsSource = a.inputFlapsSource = S::user;
-  a.inputBrakesSource = a.inputTrailsSource = S::user;
   engine_.frame(0.0f);  // the set-up, when the components start
   if (!a.refusal().empty()) {
     error_ = file + ": " + a.refusal();

@@ -9,6 +9,7 @@
 // globalSimulationScale is applied here: callers speak metres.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "apps/lab/envelope/Envelope.h"
 
 #include <string>
 
@@ -32,16 +33,6 @@ struct QuietLog {
 
 /// Prints the captured warnings and errors to stderr, one line each.
 void printProblems(const LogCapture& capture);
-
-struct LoadedAircraft {
-  Node* root = nullptr;
-  GAircraft* aircraft = nullptr;
-  Rigidbody* body = nullptr;
-};
-
-/// Loads the prefab's first root into the engine's active scene (not yet
-/// started); an error naming the file and the fault, or empty.
-std::string loadAircraft(Engine& engine, const std::string& file, LoadedAircraft& out);
 
 class LabWorld {
  public:

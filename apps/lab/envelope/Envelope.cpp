@@ -183,6 +183,25 @@ bool EnvelopeReport::allPass() const {
 
 // ------------------------------------------------------------------ the test flights
 
+std::string loadAircraft(Engine& engine, const std::string& file, LoadedAircraft& out) {
+  engine.system<PhysicsWorld>();
+  SceneFileResult r = SceneFile::load(file, &engine);
+  if (!r.ok()) return r.error;
+  if (r.roots.empty()) return file + ": the file holds no nodes";
+  out.root = engine.activeScene().adopt(std::move(r.roots.front()));
+  out.aircraft = out.root->getComponent<GAircraft>();
+  out.body = out.root->getComponent<Rigidbody>();
+  if (!out.aircraft) return file + ": root node \"" + out.root->name() + "\" has no GAircraft component";
+  if (!out.body)
+    return file + ": root node \"" + out.root->name() + "\" has no Rigidbody; the flight model needs one to fly";
+  using S = GAircraftTypes::TAxisSource;
+  GAircraft& a = *out.aircraft;
+  a.inputElevatorSource = a.inputAileronsSource = a.inputRudderSource = S::user;
+  a.inputThrottleSource = a.inputGearsSource = a.inputFlapsSource = S::user;
+  a.inputBrakesSource = a.inputTrailsSource = S::user;
+  return {};
+}
+
 namespace {
 
 double clampd(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
@@ -192,28 +211,12 @@ class Flight {
  public:
   Flight(const std::string& prefab, const EnvelopePlan& plan) : plan_(plan) {
     engine_.time().fixedDeltaTime = static_cast<float>(plan.fixedStep);
-    engine_.system<PhysicsWorld>();
-    SceneFileResult r = SceneFile::load(prefab, &engine_);
-    if (!r.ok()) {
-      error_ = r.error;
-      return;
-    }
-    if (r.roots.empty()) {
-      error_ = prefab + ": the file holds no nodes";
-      return;
-    }
-    root_ = engine_.activeScene().adopt(std::move(r.roots.front()));
+    LoadedAircraft loaded;
+    if (error_ = loadAircraft(engine_, prefab, loaded); !error_.empty()) return;
+    root_ = loaded.root;
     root_->setActive(true);
-    aircraft_ = root_->getComponent<GAircraft>();
-    body_ = root_->getComponent<Rigidbody>();
-    if (!aircraft_ || !body_) {
-      error_ = prefab + ": root node \"" + root_->name() + "\" needs a GAircraft and a Rigidbody";
-      return;
-    }
-    using S = GAircraftTypes::TAxisSource;
-    aircraft_->inputElevatorSource = aircraft_->inputAileronsSource = aircraft_->inputRudderSource = S::user;
-    aircraft_->inputThrottleSource = aircraft_->inputBrakesSource = aircraft_->inputGearsSource = S::user;
-    aircraft_->inputFlapsSource = aircraft_->inputTrailsSource = S::user;
+    aircraft_ = loaded.aircraft;
+    body_ = loaded.body;
     aircraft_->globalDebugNodes = aircraft_->globalDebugMore = false;
     aircraft_->globalRenderForceVectors = false;
 

@@ -52,7 +52,26 @@
 #include <string>
 #include <vector>
 
+namespace wh {
+class Engine;
+class GAircraft;
+class Node;
+class Rigidbody;
+}  // namespace wh
+
 namespace wh::lab {
+
+struct LoadedAircraft {
+  Node* root = nullptr;
+  GAircraft* aircraft = nullptr;
+  Rigidbody* body = nullptr;
+};
+
+/// Loads the prefab's first root into the engine's active scene (not yet
+/// started) and gives every control channel to the caller (source `user`);
+/// an error naming the file and the fault, or empty.
+std::string loadAircraft(Engine& engine, const std::string& file, LoadedAircraft& out);
+
 
 /// One published figure of the real aircraft.
 struct EnvelopeFigure {
