@@ -1,0 +1,7 @@
+#include "game/menus/MissionInfoScreen.h"
+
+namespace wh {
+
+void MissionInfoScreen::AddMoneyEffect(int /*amount*/) {}
+
+}  // namespace wh

@@ -1,0 +1,8 @@
+#include "game/sound/SoundManager.h"
+
+namespace wh {
+
+void SoundManager::Death(bool /*water*/) {}
+void SoundManager::CheckPoint() {}
+
+}  // namespace wh

@@ -1,0 +1,7 @@
+#include "missions/achievements/Achievements.h"
+
+namespace wh {
+
+void Achievements::OnLevelComplete() {}
+
+}  // namespace wh
