@@ -24,6 +24,8 @@ class BotTargetSource {
   virtual ~BotTargetSource() = default;
   /// The target due now; empty when there is none (no mission, or it ended).
   virtual std::optional<BotTarget> dueTarget() = 0;
+  /// Once the mission has ended: true when won, false when lost.
+  virtual std::optional<bool> outcome() { return std::nullopt; }
 };
 
 /// The missions library registers how to read a scene's running mission;
