@@ -118,8 +118,13 @@ void World::teleportBody(Body& b, bool sweep) {
   b.rigid->setWorldTransform(t);
   if (!b.kinematic || !sweep) b.rigid->setInterpolationWorldTransform(t);
   if (b.inWorld) world.updateSingleAabb(b.rigid.get());
-  b.depth = nodeDepth(b.rb->node());
-  writeOrderDirty = true;
+  // A teleport may come with a new parent; most (a shot back at its muzzle)
+  // keep their place in the write order.
+  const int depth = nodeDepth(b.rb->node());
+  if (depth != b.depth) {
+    b.depth = depth;
+    writeOrderDirty = true;
+  }
 }
 
 void World::moveAttachedTriggers(Body& b) {

@@ -25,8 +25,11 @@ void World::step(double dt) {
   if (writeOrderDirty) {
     writeOrder.clear();
     for (auto& b : bodies) writeOrder.push_back(b.get());
-    std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                     [](const Body* a, const Body* b) { return a->depth < b->depth; });
+    // Parents before children; among equals, the order they were made in. A
+    // plain sort on both keys, because a stable sort takes a buffer from the heap.
+    std::sort(writeOrder.begin(), writeOrder.end(), [](const Body* a, const Body* b) {
+      return a->depth != b->depth ? a->depth < b->depth : a->id < b->id;
+    });
     writeOrderDirty = false;
   }
   for (Body* b : writeOrder) moveAttachedTriggers(*b);

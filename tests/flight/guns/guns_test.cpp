@@ -455,29 +455,17 @@ TEST(Pools, FiringAtTheCapAllocatesNothingPerFixedStep) {
   engine.stepFixed(200);  // fills both pools
   ASSERT_EQ(gun->projectileCount(), 6);
   ASSERT_EQ(gun->explosionCount(), 3);
-  // The gun, shots and explosions stepped as the engine steps them, the
-  // rest of the frame (physics, the aircraft) between the counted calls.
-  std::vector<GSProjectileAux*> shots;
-  for (auto* p : engine.findObjectsOfType<GSProjectileAux>())
-    if (p->node() != t.projectile) shots.push_back(p);
   std::vector<GSExplosionAux*> blasts;
   for (auto* x : engine.findObjectsOfType<GSExplosionAux>(true))
     if (x->node() != t.explosion) blasts.push_back(x);
-  ASSERT_EQ(shots.size(), 6u);
   ASSERT_EQ(blasts.size(), 3u);
-  gun->setEnabled(false);
-  for (auto* p : shots) p->setEnabled(false);
-  for (auto* x : blasts) x->setEnabled(false);
+  // Whole frames counted: the gun, its shots and explosions, the physics step
+  // that moves and re-places them, and the aircraft.
   std::size_t allocations = 0;
   for (int i = 0; i < 200; ++i) {
-    {
-      testing::ScopedAllocationCounter counter;
-      gun->fixedUpdate();
-      for (auto* p : shots) p->fixedUpdate();
-      for (auto* x : blasts) x->fixedUpdate();
-      allocations += counter.count();
-    }
+    testing::ScopedAllocationCounter counter;
     engine.stepFixed(1);
+    allocations += counter.count();
   }
   EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(gun->projectileCount(), 6);
