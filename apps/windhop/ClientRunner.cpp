@@ -1,9 +1,11 @@
 #include "ClientRunner.h"
 
+#include "ads/channel/ChannelHost.h"
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/gl/Client.h"
+#include "engine/services/UrlOpener.h"
 #include "engine/ui/UiScript.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/flow/GameManager.h"
@@ -49,6 +51,9 @@ int runClient(const ClientRunOptions& o) {
       return 1;
     }
   Engine engine;
+  // The channel's host (--channel-host), or the Pc platform when there is none.
+  engine.system<ChannelHost>();
+  UrlOpener::setHandler(UrlOpener::desktopHandler);
   if (!o.script.empty())
     engine.scenes().sceneLoaded.add([](Scene& s) {
       std::printf("%s\n", UiScript::sceneLine(s).c_str());

@@ -1,5 +1,6 @@
 #include "HeadlessRunner.h"
 
+#include "ads/channel/ChannelHost.h"
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,8 @@ int runHeadless(const HeadlessOptions& options) {
       return 1;
     }
   Engine engine;
+  // The channel's host (--channel-host), or the Pc platform when there is none.
+  engine.system<ChannelHost>();
   SceneManager& scenes = engine.scenes();
   std::string err = scenes.registerFromList(ContentPaths::resolve("scenes/scenes.json"));
   if (!err.empty()) {

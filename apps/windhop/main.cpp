@@ -10,6 +10,8 @@
 #include "engine/core/ContentPaths.h"
 #include "engine/services/CloudSaveService.h"
 #include "engine/services/DataDirectory.h"
+#include "engine/services/LineLink.h"
+#include "ads/channel/ChannelHost.h"
 #include "game/menus/PlaneSelector.h"
 
 #include "apps/common/NumberOption.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,13 +47,25 @@ std::string checkFolder(const std::string& dir) {
   return ec ? ec.message() : "expected a folder, not a file";
 }
 
+/// The host link `spec` names ("stdio" or "tcp:PORT"); null, with why, when it cannot be opened.
+std::unique_ptr<wh::LineLink> openChannelHost(const std::string& spec, std::string& error) {
+  if (spec == "stdio") return wh::LineLink::stdio();
+  if (spec.rfind("tcp:", 0) == 0) {
+    const std::string digits = spec.substr(4);
+    if (!digits.empty() && digits.size() <= 5 && digits.find_first_not_of("0123456789") == std::string::npos)
+      return wh::LineLink::connectLoopback(std::stoi(digits), error);
+  }
+  error = "expected stdio or tcp:PORT (a port on 127.0.0.1)";
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Windhop, a flight game"};
   bool headless = false, version = false, offscreen = false;
   wh::HeadlessOptions opts;
-  std::string contentDir, dataDir, cloudDir, screenshot;
+  std::string contentDir, dataDir, cloudDir, screenshot, channelHost;
   double seconds = 0;
   int benchFrames = 0, width = 1280, height = 720;
   int plane = -1;
@@ -74,6 +89,10 @@ int main(int argc, char** argv) {
                  "0 is the trainer; a wrong index prints the list)");
   app.add_flag("--offscreen", offscreen, "draw in an offscreen window: no display needed (scripts that take screenshots)");
   app.add_option("--script", opts.script, "play a script of clicks, keys and checks (docs/scripts.md); exit 1 if a step fails");
+  app.add_option("--channel-host", channelHost,
+                 "talk to the distribution channel's host: \"stdio\" or \"tcp:PORT\" on 127.0.0.1 "
+                 "(docs/channel-protocol.md); none: the Pc platform")
+      ->check(wh::cli::notEmpty("stdio or tcp:PORT"));
   if (int status = wh::cli::parse(app, argc, argv, "windhop"); status >= 0) return status;
 
   if (version) {
@@ -94,6 +113,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   if (!dataDir.empty()) wh::DataDirectory::set(dataDir);
+  if (!channelHost.empty()) {
+    std::string error;
+    std::unique_ptr<wh::LineLink> link = openChannelHost(channelHost, error);
+    if (!link) {
+      std::fprintf(stderr, "windhop: --channel-host %s: %s\n", channelHost.c_str(), error.c_str());
+      return 2;
+    }
+    wh::ChannelHost::configure(std::move(link));
+  }
   wh::CloudSaveService::configure(cloudDir);
   if (seconds > 0) opts.seconds = seconds;
   opts.plane = plane;
