@@ -2,6 +2,7 @@
 // the runway, the water, and the gear that keeps it on the ground.
 #include "missions/mission_rig.h"
 
+#include "engine/physics/Collider.h"
 #include "missions/crash/ConditionCrash.h"
 
 namespace wh::test {
@@ -41,6 +42,18 @@ TEST_F(MissionTest, FlyingIntoTheWaterIsACrashThatLosesTheMission) {
   EXPECT_TRUE(aircraft()->IsCrashed());
   frames(1);
   EXPECT_EQ(m->Outcome(), std::optional<bool>(false));
+}
+
+TEST_F(MissionTest, ACrateFallingIntoTheWaterCrashesNothing) {
+  Mission* m = fly(kRingCourse);
+  Node* crate = engine().createNode("Crate");
+  crate->setPosition(Vec3(0, 3, -2600));
+  crate->addComponent<Rigidbody>()->mass = 50;
+  crate->addComponent<BoxCollider>();
+  frames(120);
+  EXPECT_LT(crate->position().y, 0.5f) << "it reached the water";
+  EXPECT_FALSE(aircraft()->IsCrashed());
+  EXPECT_FALSE(m->Outcome());
 }
 
 TEST_F(MissionTest, ACrashConditionWithoutAnyAircraftSwitchesItselfOff) {
