@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/sound/SoundManager.h"
 #include "missions/core/Mission.h"
 #include "missions/waypoints/MissionWaypoint.h"
 
@@ -42,6 +43,8 @@ void ConditionWaypoints::OnWaypointReached() {
   listened_->node()->setActive(false);
   listened_ = nullptr;
   if (Parent) Parent->RemoveLandMark(MarkID(_currentWaypoint));
+  if (Node* player = Parent ? Parent->Player() : nullptr)
+    if (SoundManager* sound = player->getComponentInChildren<SoundManager>()) sound->CheckPoint();
   ++_currentWaypoint;
   if (_currentWaypoint >= static_cast<int>(Waypoints.size())) {
     IsConditionMet(true);

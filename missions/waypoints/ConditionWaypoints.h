@@ -5,7 +5,8 @@
 // (the condition's number counts every course started in the run, so marks
 // stay unique across mission loads). Waypoints other than the first are
 // expected inactive in the scene; an empty list logs "Waypoint list empty."
-// and the condition can never be met.
+// and the condition can never be met. Each waypoint reached plays the
+// player's checkpoint sound (its SoundManager, if it has one).
 #include "missions/core/MissionCondition.h"
 
 #include <cstdint>

@@ -21,6 +21,26 @@ TEST_F(MissionTest, StandingOnItsWheelsTheTrainerIsOnTheGroundAndNotCrashed) {
   EXPECT_FALSE(aircraft()->IsGrounded());
 }
 
+TEST_F(MissionTest, TouchingDownOnTheWheelsIsALandingNotACrash) {
+  Mission* m = fly(kRingCourse);
+  frames(30);
+  // Gliding at 26 m/s along the runway a metre above its rest height, wings level, nose a little up.
+  model()->placeAt(player_->position() + Vec3(0, 1.0f, 100), Vec3(-4, 0, 0), true, 26.0f);
+  model()->inputThrottle_output = 0;
+  frames(3);
+  auto speed = [&] { return magnitude(body()->velocity()); };
+  EXPECT_GT(speed(), 20.0f);
+  EXPECT_FALSE(aircraft()->IsGrounded()) << "released above the runway";
+  for (int i = 0; i < 60 * 40 && speed() > 2.0f; ++i) {
+    frames(1);
+    if (aircraft()->IsGrounded()) aircraft()->setBrakes(1);
+  }
+  EXPECT_LT(speed(), 2.0f) << "touched down, braked and stopped";
+  EXPECT_FALSE(aircraft()->IsCrashed());
+  EXPECT_TRUE(aircraft()->IsGrounded());
+  EXPECT_FALSE(m->Outcome());
+}
+
 TEST_F(MissionTest, AWingTipOnTheRunwayIsACrashThatLosesTheMission) {
   Mission* m = fly(kRingCourse);
   frames(60);
