@@ -52,9 +52,18 @@ void Mission::RemoveLandMark(const std::string& id) {
 }
 
 void Mission::onEnable() {
-  player_ = _player && _player->activeInHierarchy() ? _player : engine()->findWithTag("Player");
+  findPlayer();
   wire();
+}
+
+void Mission::start() {
+  // The plane selector may wake after this node was switched on: look again.
+  if (!player_ || !player_->activeInHierarchy()) findPlayer();
   spawn();
+}
+
+void Mission::findPlayer() {
+  player_ = _player && _player->activeInHierarchy() ? _player : engine()->findWithTag("Player");
 }
 
 void Mission::onDisable() { unwire(); }

@@ -4,8 +4,8 @@
 // RemoveLandMark; the radar subscribes to OnAddLandMark and OnRemoveLandMark
 // (the sender is the mission).
 //
-// Switching the node on places the player aircraft at `_spawnPoint` and wires
-// the node's WIN and LOSE conditions; the first of them that becomes met ends
+// Switching the node on wires the node's WIN and LOSE conditions, and before
+// its first frame the mission places the player aircraft at `_spawnPoint`; the first of them that becomes met ends
 // the mission (EndMission): the game pauses, the stars and prizes are paid,
 // the win or lose screen is shown, OnMissionEnded is raised once, and the node
 // switches itself off, which unwires the conditions.
@@ -65,9 +65,11 @@ class Mission : public Component {
   int ShownAmount() const { return shownAmount_; }
 
   void onEnable() override;
+  void start() override;
   void onDisable() override;
 
  private:
+  void findPlayer();
   void wire();
   void unwire();
   void spawn();
