@@ -88,7 +88,7 @@ AIRCRAFT = {
     ),
     "aerobatic": dict(
         name="Aerobatic", mass=800, inertia=(1100, 1700, 700), color=(0.9, 0.12, 0.1), trim=(0.98, 0.98, 0.98),
-        length=6.9, fuselage=(0.95, 1.1, 5.9), fuselage_z=-0.35,
+        length=6.9, fuselage=(0.95, 1.1, 5.9), fuselage_z=-0.35, collider_lift=0.3,
         drag_mul=1, lift_mul=1, fuselage_cd=0.08, laminar=(15, 35, 33),
         wing=dict(span=7.5, area=10.7, chord=1.43, t=0.12, incidence=2, dihedral=0, y=-0.15, z=0.6,
                   stall=15, zerolift=0, cd0=0.009, aileron_share=0.75, aileron=(30, 30), aileron_chord=0.3, wash=0),
@@ -364,11 +364,18 @@ def aircraft(key, a):
     children.append(node("Cockpit_camera_", a["cockpit"]))
     children.append(node("Chase_fixedcamera_", a["chase"]))
     children.append(visuals(a))
+    w = a["wing"]
+    # The wing's own collider, so that a wing tip touching the ground is a contact (a crash), not nothing.
+    children.append(node("Wing collider", comps=[
+        {"type": "BoxCollider", "center": [0, w["y"], w["z"]], "size": [w["span"], w["t"], w["chord"]]}]))
     fx, fy, fz = a["fuselage"]
+    lift = a.get("collider_lift", 0)
     lam, turb, stall = a["laminar"]
     root = node(a["name"], comps=[
         {"type": "Rigidbody", "mass": a["mass"], "angularDrag": 0.8},
-        {"type": "BoxCollider", "center": [0, 0, a["fuselage_z"]], "size": [fx, fy, fz]},
+        # Any contact of the body is a crash, so its box keeps clear of the ground at rest: a tail
+        # wheel's aircraft stands tail down, its box bottom collider_lift (m) above the fuselage's.
+        {"type": "BoxCollider", "center": [0, lift / 2 if lift else 0, a["fuselage_z"]], "size": [fx, fy - lift, fz]},
         {"type": "GAircraft", "globalDebugNodes": False, "globalDebugMore": False, "globalRenderForceVectors": False,
          "globalDragMultiplier": a["drag_mul"], "globalLiftMultiplier": a["lift_mul"],
          "globalDefaultLaminarLimitAngle": lam, "globalDefaultTurbulentLimitAngle": turb,

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns]]    # default build/release (./run.sh builds it)
+    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions]]    # default build/release (./run.sh builds it)
 
 Scene pictures (docs/screenshots/):
   controls.png        the "Game" scene as free flight starts: the trainer on runway 36
@@ -32,6 +32,13 @@ Game flow pictures (docs/screenshots/flow-{startup,menu,loading,pause}.png,
 docs/scripts.md): one run of the whole game, `windhop --offscreen --script`,
 which clicks its way from the logo into free flight and pauses. With the
 argument "flow" after BUILD_DIR only these are made.
+
+Mission pictures (docs/screenshots/mission-{ring,landing-zone,result,tutorial}.png,
+missions/bot/README.md): the first ring of a course ahead of the trainer, with
+its beacon; the landing zone on the grass strip seen on the approach; the win
+screen over the flight (its gold as the count-up ends); the first page of the
+tutorial over the runway. With the argument "missions" after BUILD_DIR only
+these are made.
 
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
@@ -82,6 +89,82 @@ def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
             if "include" in c and not os.path.isabs(c["include"]):
                 c["include"] = os.path.normpath(os.path.join(ROOT, "content", "scenes", c["include"]))
     return {"nodes": nodes}
+
+
+def absolute_includes(nodes, folder):
+    """Makes every include below `nodes` absolute, from the file's `folder`."""
+    for n in nodes:
+        if "include" in n and not os.path.isabs(n["include"]):
+            n["include"] = os.path.normpath(os.path.join(folder, n["include"]))
+        absolute_includes(n.get("children", []), folder)
+    return nodes
+
+
+def inlined(file, change):
+    """The first root of a content file, its includes absolute, after `change(root)`."""
+    root = json.load(open(file))["nodes"][0]
+    absolute_includes([root], os.path.dirname(file))
+    change(root)
+    return root
+
+
+def child(node, name):
+    return next(c for c in node["children"] if c.get("name") == name)
+
+
+def component(node, kind):
+    return next(c for c in node["components"] if c["type"] == kind)
+
+
+def game_with(screens=lambda r: None, tutorial=lambda r: None):
+    """The "Game" scene with its mission screens and tutorial changed for a picture."""
+    scenes = os.path.join(ROOT, "content", "scenes")
+    game = json.load(open(os.path.join(scenes, "Game.json")))
+    absolute_includes(game["nodes"], scenes)
+    ui = next(n for n in game["nodes"] if n.get("name") == "Game UI")
+    for i, c in enumerate(ui["children"]):
+        if c.get("include", "").endswith("MissionScreens.json"):
+            ui["children"][i] = inlined(c["include"], screens)
+        elif c.get("include", "").endswith("Tutorial.json"):
+            ui["children"][i] = inlined(c["include"], tutorial)
+    return game
+
+
+def world_with(extra, camera):
+    """The Game world without aircraft, controls or screens, with `extra` nodes and a camera (x, y, z, pitch, yaw)."""
+    scenes = os.path.join(ROOT, "content", "scenes")
+    game = json.load(open(os.path.join(scenes, "Game.json")))
+    nodes = [n for n in game["nodes"] if n.get("name") not in ("Airplanes", "Main Camera", "Flight Controls", "Game UI")]
+    absolute_includes(nodes, scenes)
+    x, y, z, pitch, yaw = camera
+    nodes.append({"name": "Main Camera", "position": [x, y, z], "rotation": [pitch, yaw, 0],
+                  "components": [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3, "farClipPlane": 7000}]})
+    return {"nodes": nodes + absolute_includes(extra, os.path.join(ROOT, "content", "missions"))}
+
+
+def show_win(root):
+    won = child(root, "Mission won")
+    won["active"] = True
+    component(child(won, "Gold"), "Text")["text"] = "+130 gold"
+
+
+def show_tutorial(root):
+    component(root, "CanvasGroup").update(alpha=1, interactable=True, blocksRaycasts=True)
+
+
+# picture, scene, seconds run before the shot
+MISSION_SHOTS = [
+    ("mission-ring.png", lambda: world_with([
+        {"name": "Ring 1", "position": [0, 80, 1000], "children": [{"include": "Ring.json"}]},
+        {"name": "Airplanes", "children": [{"include": os.path.join(ROOT, "content", "aircraft", "trainer.json"),
+                                            "position": [-6, 76, 880], "rotation": [0, 2, 0]}]}],
+        (-14, 79, 862, 0, 4)), 0.2),
+    ("mission-landing-zone.png", lambda: world_with([
+        {"name": "Landing zone", "position": [1500, 28, 1000], "children": [{"include": "LandingZone.json"}]}],
+        (1500, 70, 690, 8, 0)), 0.2),
+    ("mission-result.png", lambda: game_with(screens=show_win), 1.0),
+    ("mission-tutorial.png", lambda: game_with(tutorial=show_tutorial), 1.0),
+]
 
 
 # picture, scene name, seconds run before the shot
@@ -163,13 +246,23 @@ def main():
                 json.dump(gunnery_scene(cam), open(path, "w"))
                 shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
 
+        def mission_shots():
+            for png, make, seconds in MISSION_SHOTS:
+                path = os.path.join(tmp, png.replace(".png", ".json"))
+                json.dump(make(), open(path, "w"))
+                shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
+
         if only == "guns":
             gun_shots()
+            return
+        if only == "missions":
+            mission_shots()
             return
         flow_shots(exe, out, tmp)
         if only == "flow":
             return
         gun_shots()
+        mission_shots()
         for png, scene_name, seconds in SCENE_SHOTS:
             shoot(os.path.join(out, png), seconds, ["--scene", scene_name], (1280, 720))
         for name, prefab, pos, ground_cam, air_cam, lift in SHOTS:

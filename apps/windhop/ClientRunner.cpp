@@ -1,4 +1,5 @@
 #include "ClientRunner.h"
+#include "MissionStart.h"
 
 #include "ads/channel/ChannelHost.h"
 #include "engine/core/ContentPaths.h"
@@ -23,6 +24,7 @@ std::string loadStartScene(Engine& engine, const ClientRunOptions& o) {
   std::string err = scenes.registerFromList(ContentPaths::resolve("scenes/scenes.json"));
   if (!err.empty()) return err;
   if (o.plane >= 0) GameManager::StartRunWithPlane(scenes, o.plane);
+  startAtMission(scenes, o.mission, o.missionsFile);
   if (!o.sceneFile.empty()) return scenes.loadSceneFile(o.sceneFile);
   bool ok = o.scene.empty() ? scenes.loadScene(scenes.startSceneIndex()) : scenes.loadScene(o.scene);
   if (!ok || !scenes.lastError().empty())

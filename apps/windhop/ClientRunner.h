@@ -19,6 +19,8 @@ struct ClientRunOptions {
   bool offscreen = false;  ///< no visible window (implied by screenshots and by a missing display)
   std::string script;      ///< script file to play (docs/scripts.md); the window then takes no input of its own
   int plane = -1;          ///< aircraft index the run starts with; -1: the scene's
+  int mission = -1;         ///< mission the run goes to from the menu; -1: none (the menu waits)
+  std::string missionsFile; ///< scene file of missions added to every Game scene; empty: none
 };
 
 /// Returns the process exit code.

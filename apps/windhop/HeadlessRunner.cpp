@@ -1,4 +1,5 @@
 #include "HeadlessRunner.h"
+#include "MissionStart.h"
 
 #include "ads/channel/ChannelHost.h"
 #include "engine/core/ContentPaths.h"
@@ -30,6 +31,7 @@ int runHeadless(const HeadlessOptions& options) {
     return 1;
   }
   if (options.plane >= 0) GameManager::StartRunWithPlane(scenes, options.plane);
+  startAtMission(scenes, options.mission, options.missionsFile);
   const bool scripted = !options.script.empty();
   if (scripted)
     scenes.sceneLoaded.add([](Scene& s) {

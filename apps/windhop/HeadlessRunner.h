@@ -12,6 +12,8 @@ struct HeadlessOptions {
   float frameSeconds = 1.0f / 60.0f;
   std::string script;  ///< script file to play (docs/scripts.md) instead of running for `seconds`
   int plane = -1;      ///< aircraft index the run starts with; -1: the scene's
+  int mission = -1;         ///< mission the run goes to from the menu; -1: none (the menu waits)
+  std::string missionsFile; ///< scene file of missions added to every Game scene; empty: none
 };
 
 /// Returns the process exit code: 0, or 1 after printing the load error or the failed script step.

@@ -3,6 +3,7 @@
 // runs the loop on the virtual clock with no window and no sound.
 // --screenshot, --bench-frames and --offscreen need no display (offscreen drawing).
 #include "HeadlessRunner.h"
+#include "MissionStart.h"
 #if WINDHOP_HAS_CLIENT
 #include "ClientRunner.h"
 #endif
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
   std::string contentDir, dataDir, cloudDir, screenshot, channelHost;
   double seconds = 0;
   int benchFrames = 0, width = 1280, height = 720;
-  int plane = -1;
+  int plane = -1, mission = -1;
+  std::string missionsFile;
   app.add_flag("--headless", headless, "run without window or sound on the virtual clock");
   app.add_flag("--version", version, "print the version and exit");
   app.add_option("--scene", opts.scene, "scene to start, by name")->check(wh::cli::notEmpty("a scene name"));
@@ -87,6 +89,11 @@ int main(int argc, char** argv) {
   app.add_option("--plane", plane,
                  "aircraft to fly, by hangar index (the Game scene's PlaneSelector list: "
                  "0 is the trainer; a wrong index prints the list)");
+  app.add_option("--mission", mission,
+                 "start at mission N (0 free flight, 1..50) through the menu's way into a mission");
+  app.add_option("--missions", missionsFile,
+                 "add the missions of this scene file to the Game scene (content/missions/Fixtures.json)")
+      ->check(wh::cli::notEmpty("a scene file"));
   app.add_flag("--offscreen", offscreen, "draw in an offscreen window: no display needed (scripts that take screenshots)");
   app.add_option("--script", opts.script, "play a script of clicks, keys and checks (docs/scripts.md); exit 1 if a step fails");
   app.add_option("--channel-host", channelHost,
@@ -104,6 +111,16 @@ int main(int argc, char** argv) {
     if (std::string error = checkPlane(plane); !error.empty()) {
       std::fprintf(stderr, "windhop: --plane %d: %s\n", plane, error.c_str());
       return 2;
+    }
+  if (mission != -1)
+    if (std::string error = wh::checkMission(mission); !error.empty()) {
+      std::fprintf(stderr, "windhop: --mission: %s\n", error.c_str());
+      return 2;
+    }
+  if (!missionsFile.empty())
+    if (std::string error = wh::checkMissionsFile(missionsFile); !error.empty()) {
+      std::fprintf(stderr, "windhop: --missions: %s\n", error.c_str());
+      return 1;
     }
   if (cloudDir.empty())
     if (const char* env = std::getenv("WINDHOP_CLOUD_DIR")) cloudDir = env;
@@ -125,6 +142,8 @@ int main(int argc, char** argv) {
   wh::CloudSaveService::configure(cloudDir);
   if (seconds > 0) opts.seconds = seconds;
   opts.plane = plane;
+  opts.mission = mission;
+  opts.missionsFile = missionsFile;
   bool needsClient = !screenshot.empty() || benchFrames > 0 || offscreen;
   if (headless && needsClient) {
     std::fprintf(stderr, "windhop: --screenshot, --bench-frames and --offscreen draw frames; they cannot run with --headless\n");
@@ -144,6 +163,8 @@ int main(int argc, char** argv) {
       c.script = opts.script;
       c.offscreen = offscreen;
       c.plane = plane;
+      c.mission = mission;
+      c.missionsFile = missionsFile;
       return wh::runClient(c);
     }
     std::fprintf(stderr, "windhop: no display found; running the headless demo instead\n");

@@ -20,7 +20,8 @@ class Renderer : public Component {
 };
 
 /// A primitive mesh ("box", "cylinder", "sphere", "capsule", "plane", "cone",
-/// "quad") of unit size scaled by the node, or a glTF file ("models/x.gltf").
+/// "quad", "ring": a torus of diameter 1 whose hole faces Z) of unit size
+/// scaled by the node, or a glTF file ("models/x.gltf").
 class MeshRenderer : public Renderer {
  public:
   std::string mesh = "box";

@@ -17,16 +17,18 @@ void Selectable::onDisable() {
 
 bool Selectable::isInteractable() const {
   if (!interactable) return false;
-  for (const Node* n = node(); n; n = n->parent()) {
+  // Asked every frame by the transitions: the groups are visited without building a list.
+  bool blocked = false;
+  for (const Node* n = node(); n && !blocked; n = n->parent()) {
     bool stop = false;
-    for (auto* g : n->getComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      if (!g->interactable) return false;
-      stop = stop || g->ignoreParentGroups;
-    }
+    n->forEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+      if (!g.enabled()) return;
+      blocked = blocked || !g.interactable;
+      stop = stop || g.ignoreParentGroups;
+    });
     if (stop) break;
   }
-  return true;
+  return !blocked;
 }
 
 Graphic* Selectable::target() const {

@@ -74,6 +74,7 @@ void GSLandingGearAux::fixedUpdate() {
   Vec3 vr = velocity - vn - vs;
 
   const float length = projectorMaxDistance - projectorBaseDistance;
+  touching_ = false;
   PhysicsWorld* world = engine() ? engine()->findSystem<PhysicsWorld>() : nullptr;
   if (world && length > 0.0f && n != Vec3(0)) {
     world->raycastAll(hits_, position + n * projectorBaseDistance, n, length);
@@ -84,6 +85,7 @@ void GSLandingGearAux::fixedUpdate() {
       ground = &h;
       break;
     }
+    touching_ = ground != nullptr;
     if (ground && parentRigidbody) {
       const float d = clamp01(ground->distance / length);
       if (debugVerbose) Log::info(self.name() + " BasicGears: separator 0-1 = " + formatShortDecimal(d));

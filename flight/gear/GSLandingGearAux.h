@@ -81,9 +81,12 @@ class GSLandingGearAux : public Component {
 
   void start() override;
   void fixedUpdate() override;
+  /// True when the last step's ray touched something other than its own aircraft.
+  bool touching() const { return touching_; }
 
  private:
   std::vector<RaycastHit> hits_;  ///< reused ray-cast results
+  bool touching_ = false;
 };
 
 }  // namespace wh

@@ -1,5 +1,7 @@
 #include "engine/platform/gl/MeshData.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cctype>
 
@@ -8,6 +10,7 @@ namespace {
 
 constexpr int kSegments = 24;  // around circles
 constexpr int kRings = 12;     // pole to pole of a sphere
+constexpr float kRingTube = 0.04f;  // tube radius of the unit "ring" (outer radius 0.5)
 
 void addTriangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   m.indices.push_back(a);
@@ -160,6 +163,17 @@ bool makePrimitiveMesh(const std::string& rawName, MeshData& out) {
     n = {sn, sn};
     lathe(out, p, n);
     disc(out, -0.5f, 0.5f, false);
+  } else if (name == "ring") {
+    // A torus of outer radius 0.5 and tube radius kRingTube, its hole along Z
+    // (a gate flown through along the node's forward axis).
+    for (int r = 0; r <= kSegments; ++r) {
+      const float t = 2 * kPi * static_cast<float>(r) / kSegments;
+      p.push_back({0.5f - kRingTube + kRingTube * std::cos(t), kRingTube * std::sin(t)});
+      n.push_back({std::cos(t), std::sin(t)});
+    }
+    MeshData lying;
+    lathe(lying, p, n);
+    out.append(lying, glm::rotate(Mat4(1.0f), kPi / 2, Vec3(1, 0, 0)));
   } else if (name == "capsule") {
     const float r = 0.25f;
     sphereProfile(p, n, r, -0.5f + r, -kPi / 2, 0, kRings / 2);

@@ -1,0 +1,33 @@
+#pragma once
+// The bot's view of the running mission: the Mission that is active in the
+// scene (or the last one that ended), its due target and its outcome.
+//
+// Due target, in this order: the start gate of a TimeCondition not yet
+// passed (fly through); else the due waypoint of the mission's
+// ConditionWaypoints (a LandWaypoint to land in, any other to fly through).
+// Position and forward are the waypoint node's; the radius is half the
+// trigger's opening across the forward axis for a gate, half its smaller
+// ground extent for a landing zone (a sphere's radius for either).
+#include "missions/bot/BotTarget.h"
+
+namespace wh {
+
+class Mission;
+class Scene;
+
+class MissionTargets : public BotTargetSource {
+ public:
+  explicit MissionTargets(Scene& scene);
+  std::optional<BotTarget> dueTarget() override;
+  std::optional<bool> outcome() override;
+
+  /// The mission followed: the first active one found, kept once found.
+  Mission* mission();
+
+ private:
+  Scene& scene_;
+  Mission* mission_ = nullptr;
+  std::optional<bool> outcome_;
+};
+
+}  // namespace wh

@@ -1,0 +1,51 @@
+#include "missions/crash/CrashDetector.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/WheelCollider.h"
+#include "flight/gear/GSLandingGearAux.h"
+#include "player/aircraft/Aircraft.h"
+
+namespace wh {
+
+void CrashDetector::start() {
+  if (!_aircraft) _aircraft = node()->getComponent<Aircraft>();
+  wheels_ = node()->getComponentsInChildren<WheelCollider>(true);
+  floats_ = node()->getComponentsInChildren<GSLandingGearAux>(true);
+}
+
+bool CrashDetector::gearContact(const Collision& collision) {
+  const Collider* own = collision.contacts[0].thisCollider;
+  return own && own->node() && own->node()->getComponent<GSLandingGearAux>();
+}
+
+void CrashDetector::onCollisionEnter(const Collision& collision) {
+  if (!_aircraft || collision.contactCount == 0) return;
+  if (gearContact(collision)) {
+    gearColliderTouched_ = true;
+    _aircraft->setIsGrounded(true);
+  } else {
+    _aircraft->setIsCrashed(true);
+  }
+}
+
+void CrashDetector::onCollisionStay(const Collision& collision) {
+  if (collision.contactCount > 0 && gearContact(collision)) gearColliderTouched_ = true;
+}
+
+void CrashDetector::fixedUpdate() {
+  if (!_aircraft) return;
+  bool grounded = gearColliderTouched_;
+  gearColliderTouched_ = false;
+  for (const WheelCollider* w : wheels_)
+    if (!grounded && w->isActiveAndEnabled() && w->isGrounded()) grounded = true;
+  for (const GSLandingGearAux* f : floats_)
+    if (!grounded && f->isActiveAndEnabled() && f->touching()) grounded = true;
+  _aircraft->setIsGrounded(grounded);
+}
+
+}  // namespace wh
+
+using namespace wh;
+WH_REGISTER_COMPONENT(CrashDetector, [](auto& t) { t.field("_aircraft", &CrashDetector::_aircraft); })
