@@ -1,5 +1,7 @@
 #include "missions/core/Mission.h"
 
+#include "ads/analytics/AnalyticEvents.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -151,6 +153,9 @@ void Mission::EndMission(bool win) {
   } else if (SoundManager* sound = player_ ? player_->getComponentInChildren<SoundManager>() : nullptr) {
     sound->Death(false);
   }
+  const MissionInfo* info = GameManager::CurrentMissionInfo();
+  AnalyticEvents::Mission(info ? info->_title : std::string(), AnalyticEvents::MissionAction::Ended,
+                          win ? AnalyticEvents::MissionResult::Succes : AnalyticEvents::MissionResult::Failed);
   OnMissionEnded(this, win);
   node()->setActive(false);
 }
