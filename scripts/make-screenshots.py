@@ -192,6 +192,32 @@ screenshot {out}/flow-pause.png
 """
 
 
+# The game's own channel dialogs: a run that names a channel host (one that is
+# gone at once: standard input is empty) asks for privacy consent first.
+CHANNEL_SCRIPT = """
+wait 1 real
+screenshot {out}/channel-privacy.png
+click "ChannelDialogs/Canvas/Privacy/Box/Exit"
+wait 0.3 real
+screenshot {out}/channel-quit.png
+click "ChannelDialogs/Canvas/Quit dialog/Box/No"
+click "ChannelDialogs/Canvas/Privacy/Box/Agree"
+"""
+
+
+def channel_shots(exe, out, tmp):
+    path = os.path.join(tmp, "channel-shots.txt")
+    with open(path, "w") as f:
+        f.write(CHANNEL_SCRIPT.format(out=out))
+    subprocess.run([exe, "--offscreen", "--script", path, "--width", "960", "--height", "540",
+                    "--channel-host", "stdio", "--data-dir", os.path.join(tmp, "channel-data"),
+                    "--content-dir", os.path.join(ROOT, "content")],
+                   check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
+    for name in ("privacy", "quit"):
+        print(os.path.join(out, "channel-%s.png" % name))
+
+
 # The gun pictures: picture, camera (x, y, z, pitch, yaw) or None for the scene's own, seconds.
 # The clock is fixed, so the seconds pick a frame with a tracer in flight (8 shots a second at 300 m/s).
 GUN_SHOTS = [
@@ -258,9 +284,13 @@ def main():
         if only == "missions":
             mission_shots()
             return
+        if only == "channel":
+            channel_shots(exe, out, tmp)
+            return
         flow_shots(exe, out, tmp)
         if only == "flow":
             return
+        channel_shots(exe, out, tmp)
         gun_shots()
         mission_shots()
         for png, scene_name, seconds in SCENE_SHOTS:

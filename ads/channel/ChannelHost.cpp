@@ -29,6 +29,8 @@ ChannelHost::ChannelHost(Engine&) : link_(std::move(configured())) {
 
 ChannelHost::~ChannelHost() = default;
 
+bool ChannelHost::live() const { return link_ && !link_->closed() && !reportedClosed_; }
+
 void ChannelHost::call(std::string_view command, std::string_view param, bool test, Answer answer) {
   if (!link_) {
     Log::info("Channel: no host; " + std::string(command) + " not sent");

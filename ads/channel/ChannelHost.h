@@ -39,7 +39,10 @@ class ChannelHost final : public EngineSystem {
   /// null for none.
   static void configure(std::unique_ptr<LineLink> link);
 
+  /// A host was named for this run (it may have gone since).
   bool connected() const { return link_ != nullptr; }
+  /// A host is there to answer: named, and still connected.
+  bool live() const;
   const ChannelObj& settings() const { return settings_; }
 
   /// Sends `command` with its parameter and test flag. `answer` runs on the

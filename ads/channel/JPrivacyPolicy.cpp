@@ -14,7 +14,7 @@ bool JPrivacyPolicy::Consented() {
   return KeyValueStore::shared().getString(PlayerPrefsHelper::kPrivacyPolicyKey) == kAgreed;
 }
 
-void JPrivacyPolicy::start() {
+void JPrivacyPolicy::awake() {
   if (view) view->setActive(false);
 }
 

@@ -24,7 +24,8 @@ class JPrivacyPolicy : public Component {
   /// The player agreed, now or in an earlier run.
   static bool Consented();
 
-  void start() override;
+  /// Hides the screen as soon as it is made (before anyone may show it).
+  void awake() override;
   /// Shows document `kind` (0..2; others show nothing and log).
   void ShowInfo(int kind);
   void showPP();

@@ -1,5 +1,6 @@
 #include "ads/channel/MyADManager.h"
 
+#include "ads/channel/ChannelDialogs.h"
 #include "ads/channel/ChannelHost.h"
 #include "ads/channel/ClientIde.h"
 #include "ads/channel/JPrivacyPolicy.h"
@@ -25,6 +26,24 @@ const char* name(MyADManager::MyAdType t) {
   return "?";
 }
 
+namespace {
+/// With no host to show them, the game's own dialogs stand in for the
+/// channel's; true when one did.
+bool showOwnDialog(MyADManager::MyAdType type, const std::string& param) {
+  using T = MyADManager::MyAdType;
+  if (type != T::ADShowQuit && type != T::YinSiZhengCe && type != T::ADLogout && type != T::Alert) return false;
+  ChannelDialogs* dialogs = ChannelDialogs::instance();
+  if (!dialogs) return false;
+  switch (type) {
+    case T::ADShowQuit: dialogs->ShowQuitDialog(); break;
+    case T::YinSiZhengCe: dialogs->ShowPrivacy(0); break;
+    case T::ADLogout: dialogs->ShowLogoutDialog(); break;  // asks before anything is deleted
+    default: dialogs->ShowToast(param); break;
+  }
+  return true;
+}
+}  // namespace
+
 void MyADManager::ShowAD(MyAdType type, const std::string& param, bool test, std::function<void(bool)> done) {
   Log::info(std::string("ShowAd:") + name(type));
   CurrentAdType = type;
@@ -38,6 +57,7 @@ void MyADManager::ShowAD(MyAdType type, const std::string& param, bool test, std
     Log::info(std::string("ShowAd:") + name(type) + " waits for the privacy consent");
     return;
   }
+  if (!host.live() && showOwnDialog(type, param)) return;
   switch (type) {
     case MyAdType::ADShowVideo:
       host.call(ClientIde::Video, param, test, [done = std::move(done)](bool ok, const std::string&) {

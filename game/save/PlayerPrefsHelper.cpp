@@ -24,6 +24,14 @@ void PlayerPrefsHelper::saveInt(const char* key, std::int32_t value) {
 }
 
 std::string PlayerPrefsHelper::GetPlaneUnlockString(int id) { return fmt::format("{}{}", _planeUnlockTag, id); }
+void PlayerPrefsHelper::DeleteAll() {
+  KeyValueStore& kv = prefs();
+  kv.deleteAll();
+  kv.flush();
+  iCloudGameSaving::DeleteAll();
+  Log::info("Saved progress and settings deleted");
+}
+
 bool PlayerPrefsHelper::IsPlaneUnlocked(int id) { return iCloudGameSaving::ContainsKey(GetPlaneUnlockString(id)); }
 void PlayerPrefsHelper::SavePlaneUnlock(int id) { saveToBothStores(GetPlaneUnlockString(id), 1); }
 

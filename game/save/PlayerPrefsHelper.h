@@ -38,6 +38,11 @@ class PlayerPrefsHelper {
   static constexpr const char* kAchievementTag = "Achievement";                    ///< + achievement name, int
   static constexpr const char* kMissionIdTag = "MissionID";                        ///< + number, int
 
+  /// Everything saved, at once: the key-value store (gold, settings, consent)
+  /// and the save record store with its cloud copy (aircraft, stars). The
+  /// account log-out of a distribution channel, whose account owns the progress.
+  static void DeleteAll();
+
   static bool IsPlaneUnlocked(int id);
   static void SavePlaneUnlock(int id);
   static std::string GetPlaneUnlockString(int id);

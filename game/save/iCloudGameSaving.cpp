@@ -195,6 +195,14 @@ void iCloudGameSaving::ClearSaveData() {
                      self.guarded(&iCloudGameSaving::HandleActionGameSaved));
 }
 
+void iCloudGameSaving::DeleteAll() {
+  iCloudGameSaving& self = instance();
+  self.localdata.clear();
+  self.file_.save(self.localdata);
+  ClearSaveData();
+  destroyInstance();
+}
+
 void iCloudGameSaving::OnCloudDataReceivedAction(const CloudFetchResult& result) {
   requestInFlight_ = false;
   if (!result.succeeded) {

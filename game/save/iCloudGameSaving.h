@@ -76,6 +76,10 @@ class iCloudGameSaving {
   static std::vector<std::string> MergeDictionary(const DataTable& from, DataTable& to);
   /// Uploads an empty table as the cloud copy; the device copy is untouched.
   static void ClearSaveData();
+  /// Empties the device copy (the file written at once) and the cloud copy,
+  /// then ends this run's store, so that an answer still on its way cannot
+  /// bring old records back.
+  static void DeleteAll();
 
   void OnCloudDataReceivedAction(const CloudFetchResult& result);
   void SaveDataLoaded(const CloudLoadResult& loaded);

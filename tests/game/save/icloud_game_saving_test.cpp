@@ -3,6 +3,8 @@
 #include "game/SaveTestSupport.h"
 #include "game/save/SaveRecordCodec.h"
 #include "game/save/SaveRecordFile.h"
+#include "engine/services/KeyValueStore.h"
+#include "game/save/PlayerPrefsHelper.h"
 #include "game/save/iCloudGameSaving.h"
 
 namespace wh::test {
@@ -125,6 +127,31 @@ TEST_F(CloudSyncTest, AFirstLaunchOnANewDeviceTakesTheWholeCloudCopy) {
   EXPECT_EQ(store().localdata, cloud);
   iCloudGameSaving::SaveData();
   EXPECT_EQ(readDevice(), cloud);
+}
+
+TEST_F(CloudSyncTest, DeleteAllEmptiesBothStoresAndTheCloudAndNoAnswerOnItsWayBringsThemBack) {
+  writeCloud({{"gold", intRecord(900, 50)}, {"plane_unlocked2", intRecord(1, 60)}, {"mission3star0", intRecord(1, 70)}});
+  store();
+  pump();
+  PlayerPrefsHelper::SaveGold(950);
+  PlayerPrefsHelper::SetMusicVolume(0.3f);
+  pump();
+  ASSERT_TRUE(PlayerPrefsHelper::IsPlaneUnlocked(2));
+  // A fetch asked for just before the log-out answers after it.
+  iCloudGameSaving::destroyInstance();
+  store();
+  PlayerPrefsHelper::DeleteAll();
+  pump();
+  EXPECT_TRUE(readDevice().empty());
+  EXPECT_TRUE(readCloud().empty());
+  relaunch();
+  store();
+  pump();
+  EXPECT_TRUE(store().localdata.empty());
+  EXPECT_EQ(PlayerPrefsHelper::GetGold(), 0);
+  EXPECT_FALSE(PlayerPrefsHelper::IsPlaneUnlocked(2));
+  EXPECT_FALSE(PlayerPrefsHelper::GetStar(3, 0));
+  EXPECT_FALSE(KeyValueStore::shared().hasKey(PlayerPrefsHelper::_musicVolumeTag));
 }
 
 TEST_F(CloudSyncTest, GoldChangedThreeTimesBeforeTheFirstAnswerWritesTheFileThriceAndUploadsNothing) {
