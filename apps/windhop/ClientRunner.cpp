@@ -1,5 +1,7 @@
 #include "ClientRunner.h"
 
+#include "BotDriver.h"
+
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -137,12 +139,23 @@ int runClient(const ClientRunOptions& o) {
     return 0;
   }
 
+  std::unique_ptr<BotDriver> bot;
+  if (o.bot) {
+    std::string err;
+    bot = BotDriver::make(engine, err);
+    if (!bot) {
+      std::fprintf(stderr, "windhop: %s\n", err.c_str());
+      return 2;
+    }
+  }
   double last = seconds();
   double began = last;
   for (;;) {
     double t = seconds();
     float dt = static_cast<float>(std::min(t - last, 0.25));
     last = t;
+    if (bot)
+      if (std::optional<int> status = bot->beforeFrame()) return *status;
     if (!client.frame(dt)) break;
     if (o.seconds > 0 && t - began >= o.seconds) break;
   }

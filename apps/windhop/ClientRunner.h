@@ -19,6 +19,7 @@ struct ClientRunOptions {
   bool offscreen = false;  ///< no visible window (implied by screenshots and by a missing display)
   std::string script;      ///< script file to play (docs/scripts.md); the window then takes no input of its own
   int plane = -1;          ///< aircraft index the run starts with; -1: the scene's
+  bool bot = false;        ///< fly the running mission with the bot (BotDriver.h), watched in the window
 };
 
 /// Returns the process exit code.

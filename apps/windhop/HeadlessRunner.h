@@ -12,9 +12,11 @@ struct HeadlessOptions {
   float frameSeconds = 1.0f / 60.0f;
   std::string script;  ///< script file to play (docs/scripts.md) instead of running for `seconds`
   int plane = -1;      ///< aircraft index the run starts with; -1: the scene's
+  bool bot = false;    ///< fly the running mission with the bot until it ends (BotDriver.h), at most `seconds`
 };
 
-/// Returns the process exit code: 0, or 1 after printing the load error or the failed script step.
+/// Returns the process exit code: 0, or 1 after printing the load error or the failed script step;
+/// with `bot`: 0 won, 1 lost or not ended, 2 nothing provides the mission's targets.
 int runHeadless(const HeadlessOptions& options);
 
 }  // namespace wh
