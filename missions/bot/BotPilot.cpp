@@ -44,12 +44,12 @@ BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
     s.rotateSpeed = 25, s.rotatePitch = 6, s.climbSpeed = 33, s.cruiseSpeed = 40, s.cruiseThrottle = 0.6f;
     s.levelPitch = 7, s.minPitch = -5, s.maxPitch = 12;
     s.approachSpeed = 40, s.approachThrottle = 0.4f, s.glideSlope = 0.12f;
-    s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false;
+    s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false, s.takeoffFlaps = 1;
   } else if (name == "WaterBomber") {
     s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 45, s.cruiseSpeed = 55;
     s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9;
     s.approachSpeed = 50, s.approachThrottle = 0.5f, s.glideSlope = 0.06f;
-    s.flareHeight = 4, s.flarePitch = 2, s.rolloutPitch = 3;
+    s.flareHeight = 4, s.flarePitch = 2, s.rolloutPitch = 3, s.takeoffFlaps = 1;
   }
   return s;
 }
@@ -136,7 +136,7 @@ void BotPilot::fixedUpdate() {
   }
   setBrakes(false);
   const float entry = 3 * turnRadius() + 400;
-  const Guidance g = lateral(*target_, entry);
+  const Guidance g = lateral(*target_, entry, 50);
   flyLevel(g.height, settings.cruiseSpeed);
   holdBank(bankFor(g.course));
 }
@@ -146,7 +146,7 @@ float BotPilot::turnRadius() const {
   return v * v / (kGravity * std::tan(settings.maxBank * kDeg2Rad));
 }
 
-BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance) {
+BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance, float overrun) {
   const Vec3 pos = node()->position();
   const Vec3 f = horizontal(t.forward, horizontal(t.position - pos, Vec3(0, 0, 1)));
   const Vec3 right(f.z, 0, -f.x);
@@ -159,7 +159,7 @@ BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance) {
   // room the turn takes.
   const float room = std::fabs(across) + r * (1 - dot(nose, f)) + 100;
   if (!lined_ && along < -room) lined_ = true;
-  if (lined_ && along > 50) lined_ = false;  // past it: come round again
+  if (lined_ && along > overrun) lined_ = false;  // past it: come round again
   Guidance g;
   g.height = t.position.y;
   if (lined_) {
@@ -179,6 +179,7 @@ BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance) {
 void BotPilot::takeOff() {
   phase_ = Phase::TakeOff;
   setBrakes(false);
+  setFlaps(settings.takeoffFlaps);
   setThrottle(1);
   if (onGround_) steerOnGround(startHeading_);
   else aircraft_->setRudder(0.5f);
@@ -232,8 +233,14 @@ void BotPilot::flyApproach(const BotTarget& t) {
     return;
   }
   setBrakes(false);
+  // Only over the zone's near end: low anywhere else is for the path to mend.
+  if (phase_ == Phase::Approach && agl_ < settings.flareHeight && along > -4 * t.radius) {
+    phase_ = Phase::Flare;
+    return;
+  }
   const float pathLength = settings.patternHeight / settings.glideSlope;
-  const Guidance g = lateral(aim, pathLength + 2 * turnRadius() + 300);
+  // Lined up, the aircraft stays on the line until it is past the zone's far end.
+  const Guidance g = lateral(aim, pathLength + 2 * turnRadius() + 300, static_cast<float>(t.radius * 1.2));
   const float touchdown = aim.position.y + restHeight_;  // the root's height on the ground there
   const float pattern = touchdown + settings.patternHeight;
   if (!lined_) {
@@ -242,17 +249,20 @@ void BotPilot::flyApproach(const BotTarget& t) {
     return;
   }
   phase_ = Phase::Approach;
-  if (agl_ < settings.flareHeight) {
-    phase_ = Phase::Flare;
-    return;
-  }
   // Down the path: the elevator holds the path's sink rate (and the height
   // error), the throttle the approach speed.
   const float dt = engine()->time().fixedDeltaTime;
   const float path = std::min(pattern, touchdown + std::max(0.0f, -along) * settings.glideSlope);
   const float ground = std::hypot(body_ ? body_->velocity().x : 0.0f, body_ ? body_->velocity().z : 0.0f);
-  const float sink = path < pattern && along < 0 ? settings.glideSlope * ground : 0.0f;
-  const float rate = clamp((path - pos.y) * 0.3f - sink, -(sink + settings.maxSinkRate), settings.maxClimbRate);
+  const bool descending = path < pattern && along < 0;
+  setFlaps(descending ? settings.approachFlaps : 0.0f);
+  const float sink = descending ? settings.glideSlope * ground : 0.0f;
+  // Too fast at idle: the path is steeper than the aircraft glides; sink less and land longer.
+  // Too slow at full throttle: give up height for speed.
+  const float fast = clamp((speed_ - settings.approachSpeed - 2) * 0.5f, 0.0f, sink);
+  const float slow = clamp((settings.approachSpeed - 4 - speed_) * 0.5f, 0.0f, 3.0f);
+  const float rate =
+      clamp((path - pos.y) * 0.3f - sink + fast - slow, -(sink + settings.maxSinkRate), settings.maxClimbRate);
   pitchTrim_ = clamp(pitchTrim_ + (rate - climbRate_) * 0.3f * dt, -8.0f, 8.0f);
   holdPitch(clamp(settings.levelPitch + pitchTrim_ + (rate - climbRate_) * 1.2f, settings.minPitch, settings.maxPitch));
   throttleTrim_ = clamp(throttleTrim_ + (settings.approachSpeed - speed_) * 0.02f * dt, -0.4f, 0.4f);
@@ -293,6 +303,11 @@ void BotPilot::steerOnGround(float course) {
 void BotPilot::setThrottle(float t) {
   GAircraftController::filter(throttle_, clamp01(t), 0.2f);
   aircraft_->setThrottle(throttle_);
+}
+
+void BotPilot::setFlaps(float f) {
+  model_->inputFlapsSource = GAircraft::TAxisSource::user;
+  model_->inputFlaps_output = f;
 }
 
 void BotPilot::setBrakes(bool on) {

@@ -2,8 +2,8 @@
 // BotPilot: the mission bot's autopilot. It sits on a player aircraft (next
 // to GAircraft and Aircraft) and flies the target it is given (fly()) through
 // the aircraft's control channels only, as the on-screen controls would: it
-// claims the stick, throttle and brake channels through Aircraft and holds
-// the brake button's BrakeController input. It never moves the body.
+// claims the stick, throttle and brake channels through Aircraft (and the
+// flaps channel) and holds the brake button's BrakeController input. It never moves the body.
 //
 // What it does, once per fixed step:
 //   on the ground before its first flight: the take-off run at full throttle,
@@ -16,7 +16,7 @@
 //     `maxBank`, so it passes a gate's centre along its forward axis;
 //   for a Land target: along the same line on a `glideSlope` path to a point
 //     a fifth of the zone's radius short of its centre (pitch on the path's
-//     sink rate, throttle on `approachSpeed`), a flare at `flareHeight`, then on the wheels
+//     sink rate, throttle on `approachSpeed`, flaps out), a flare at `flareHeight`, then on the wheels
 //     the brakes and the rudder on the centre line until it stops;
 //   without a target: level flight on its heading, or stopped on the ground.
 // Attitude, flight-path angle and the target's bearing are the assisted
@@ -47,6 +47,7 @@ class BotPilot : public Component {
     float rotateSpeed = 30;        ///< m/s, lift the nose
     float rotatePitch = 7;         ///< deg, held until 15 m up
     float groundPitch = 0;         ///< deg, on the take-off run
+    float takeoffFlaps = 0;        ///< flaps channel on the take-off run and the first climb, 0..1
     float climbSpeed = 36;         ///< m/s at full throttle
     float cruiseSpeed = 38;        ///< m/s in level flight
     float cruiseThrottle = 0.6f;   ///< about level flight at cruiseSpeed
@@ -58,10 +59,11 @@ class BotPilot : public Component {
     float minHeight = 60;          ///< m above the ground away from a landing
     float approachSpeed = 34;      ///< m/s on the glide path
     float approachThrottle = 0.35f;  ///< about the glide path at approachSpeed
+    float approachFlaps = 0.5f;    ///< flaps channel on the glide path, 0..1
     float glideSlope = 0.1f;       ///< m of height per m to the aim point
     float patternHeight = 80;      ///< m above the aim point before the path starts
-    float flareHeight = 3;         ///< m of the root above its resting height
-    float flarePitch = 3;          ///< deg
+    float flareHeight = 5;         ///< m of the root above its resting height
+    float flarePitch = 4;          ///< deg
     float rolloutPitch = 2;        ///< deg, on the wheels
     bool wheelBrakes = true;       ///< false for floats
 
@@ -90,7 +92,8 @@ class BotPilot : public Component {
     float height = 0;  // m, world y wanted
   };
   void measure();
-  Guidance lateral(const BotTarget& t, float entryDistance);
+  /// Towards `t`'s line from `entryDistance` behind it; lined up until `overrun` m past it.
+  Guidance lateral(const BotTarget& t, float entryDistance, float overrun);
   void takeOff();
   void flyLevel(float height, float speed);
   void flyApproach(const BotTarget& t);
@@ -99,6 +102,7 @@ class BotPilot : public Component {
   void steerOnGround(float course);
   void setThrottle(float t);
   void setBrakes(bool on);
+  void setFlaps(float f);
   float bankFor(float course) const;
   float turnRadius() const;
 

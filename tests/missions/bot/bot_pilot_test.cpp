@@ -6,6 +6,7 @@
 #include "missions/bot/fixed_targets.h"
 #include "player/player_rig.h"
 
+#include "common/AllocationCounter.h"
 #include "missions/bot/BotPilot.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ struct BotFlight {
       pilot->fly(source->dueTarget());
       if (auto o = source->outcome()) return o;
       engine.frame(1.0f / 60.0f);
+      if (!touchdown && pilot->phase() == Phase::Rollout) touchdown = Touchdown{aircraft->position(), model->speed};
       if (trace && engine.time().frameCount % 60 == 0) {
         const Vec3 p = aircraft->position();
         std::fprintf(stderr, "t=%5.1f %-8s pos=(%7.1f %6.1f %7.1f) agl=%6.1f pitch=%5.1f bank=%5.1f hdg=%6.1f speed=%5.1f thr=%.2f elev=%.2f ail=%.2f rud=%.2f\n",
@@ -51,6 +53,11 @@ struct BotFlight {
     }
     return std::nullopt;
   }
+  struct Touchdown {
+    Vec3 at;
+    float speed;  // m/s
+  };
+  std::optional<Touchdown> touchdown;
   Engine engine;
   Node* aircraft = nullptr;
   BotPilot* pilot = nullptr;
@@ -77,10 +84,23 @@ TEST(BotPilot, TrainerLandsOnTheGrassStripFromTheRunwayAndStops) {
   const auto outcome = f.run(900);
   ASSERT_TRUE(outcome.has_value()) << "not landed after 900 s";
   ASSERT_TRUE(*outcome) << "crashed";
-  std::fprintf(stderr, "landed on the grass strip at %.1f s\n", f.source->passages().back().time);
+  ASSERT_TRUE(f.touchdown.has_value());
+  std::fprintf(stderr, "touched down at (%.0f %.1f %.0f) at %.1f m/s, stopped in the zone at %.1f s\n", f.touchdown->at.x,
+               f.touchdown->at.y, f.touchdown->at.z, f.touchdown->speed, f.source->passages().back().time);
+  EXPECT_GT(f.touchdown->at.z, 640.0f) << "touched down short of the strip";
   EXPECT_TRUE(f.pilot->onGround());
   EXPECT_FALSE(f.model->isCrashed);
   EXPECT_LT(f.model->speed, 5.0f);
+}
+
+TEST(BotPilot, ItsStepAllocatesNothingInFlight) {
+  BotFlight f(0, testing_missions::threeRings());
+  ASSERT_NE(f.pilot, nullptr);
+  ASSERT_FALSE(f.run(50).has_value());  // climbing towards the first ring
+  ASSERT_NE(f.pilot->phase(), Phase::TakeOff);
+  testing::ScopedAllocationCounter counter;
+  for (int i = 0; i < 50; ++i) f.pilot->fixedUpdate();
+  EXPECT_EQ(counter.count(), 0u);
 }
 
 }  // namespace
