@@ -36,17 +36,17 @@ Vec3 horizontal(const Vec3& v, const Vec3& fallback) {
 BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
   Settings s;
   if (name == "Aerobatic") {
-    s.rotateSpeed = 29, s.rotatePitch = 5, s.groundPitch = 3, s.climbSpeed = 45, s.cruiseSpeed = 45;
+    s.stallSpeed = 30, s.rotateSpeed = 29, s.rotatePitch = 5, s.groundPitch = 3, s.climbSpeed = 45, s.cruiseSpeed = 45;
     s.cruiseThrottle = 0.35f, s.levelPitch = 6, s.minPitch = -6, s.maxPitch = 20;
     s.approachSpeed = 40, s.approachThrottle = 0.3f, s.glideSlope = 0.06f;
     s.flarePitch = 8, s.rolloutPitch = 15;
   } else if (name == "BushPlane") {
-    s.rotateSpeed = 25, s.rotatePitch = 6, s.climbSpeed = 33, s.cruiseSpeed = 40, s.cruiseThrottle = 0.6f;
+    s.stallSpeed = 24, s.rotateSpeed = 25, s.rotatePitch = 6, s.climbSpeed = 33, s.cruiseSpeed = 40, s.cruiseThrottle = 0.6f;
     s.levelPitch = 7, s.minPitch = -5, s.maxPitch = 12;
     s.approachSpeed = 40, s.approachThrottle = 0.4f, s.glideSlope = 0.12f;
     s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false, s.takeoffFlaps = 1;
   } else if (name == "WaterBomber") {
-    s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 45, s.cruiseSpeed = 55;
+    s.stallSpeed = 32, s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 45, s.cruiseSpeed = 55;
     s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9;
     s.approachSpeed = 50, s.approachThrottle = 0.5f, s.glideSlope = 0.06f;
     s.flareHeight = 4, s.flarePitch = 2, s.rolloutPitch = 3, s.takeoffFlaps = 1;
@@ -90,6 +90,13 @@ void BotPilot::measure() {
       down = hit->distance;
   if (restHeight_ < 0) restHeight_ = down;  // standing at the spawn point
   agl_ = down - restHeight_;
+  // The ground where the aircraft will be in `lookAhead` s, for the least height.
+  groundAhead_ = node()->position().y - down;
+  if (auto* physics = engine()->findSystem<PhysicsWorld>()) {
+    const Vec3 ahead = node()->position() + Vec3(v.x, 0, v.z) * settings.lookAhead;
+    if (auto hit = physics->raycastDown(ahead + Vec3(0, 1000, 0), kNoSurface, layerBit(kGroundLayer) | layerBit(kWaterLayer)))
+      groundAhead_ = std::max(groundAhead_, hit->point.y);
+  }
   bool wheel = false;
   for (const WheelCollider* w : wheels_) wheel = wheel || w->isGrounded();
   // Floats and skids have no wheel: resting height counts as touching.
@@ -189,8 +196,7 @@ void BotPilot::takeOff() {
 
 void BotPilot::flyLevel(float height, float speed) {
   const float dt = engine()->time().fixedDeltaTime;
-  const float ground = node()->position().y - agl_;
-  height = std::max(height, ground + settings.minHeight);
+  height = std::max(height, groundAhead_ + restHeight_ + settings.minHeight);
   const float error = height - node()->position().y;
   if (error > 25) {
     phase_ = Phase::Climb;
@@ -257,16 +263,18 @@ void BotPilot::flyApproach(const BotTarget& t) {
   const bool descending = path < pattern && along < 0;
   setFlaps(descending ? settings.approachFlaps : 0.0f);
   const float sink = descending ? settings.glideSlope * ground : 0.0f;
+  // Faster until the path begins: the turn onto the line is flown at this speed.
+  const float wanted = descending ? settings.approachSpeed : settings.approachSpeed + 6;
   // Too fast at idle: the path is steeper than the aircraft glides; sink less and land longer.
   // Too slow at full throttle: give up height for speed.
-  const float fast = clamp((speed_ - settings.approachSpeed - 2) * 0.5f, 0.0f, sink);
-  const float slow = clamp((settings.approachSpeed - 4 - speed_) * 0.5f, 0.0f, 3.0f);
+  const float fast = clamp((speed_ - wanted - 2) * 0.5f, 0.0f, sink);
+  const float slow = clamp((wanted - 4 - speed_) * 0.5f, 0.0f, 3.0f);
   const float rate =
       clamp((path - pos.y) * 0.3f - sink + fast - slow, -(sink + settings.maxSinkRate), settings.maxClimbRate);
   pitchTrim_ = clamp(pitchTrim_ + (rate - climbRate_) * 0.3f * dt, -8.0f, 8.0f);
   holdPitch(clamp(settings.levelPitch + pitchTrim_ + (rate - climbRate_) * 1.2f, settings.minPitch, settings.maxPitch));
-  throttleTrim_ = clamp(throttleTrim_ + (settings.approachSpeed - speed_) * 0.02f * dt, -0.4f, 0.4f);
-  setThrottle(settings.approachThrottle + throttleTrim_ + (settings.approachSpeed - speed_) * 0.05f);
+  throttleTrim_ = clamp(throttleTrim_ + (wanted - speed_) * 0.02f * dt, -0.25f, 0.4f);
+  setThrottle(settings.approachThrottle + throttleTrim_ + (wanted - speed_) * 0.05f);
   holdBank(bankFor(g.course));
 }
 
@@ -278,9 +286,16 @@ float BotPilot::bankFor(float course) const {
 
 void BotPilot::holdPitch(float pitch) {
   const float dt = engine()->time().fixedDeltaTime;
+  // Near the stall the nose comes down, whatever the height wants.
+  // A banked wing stalls sooner: 1.2 × the stall speed level, more in a turn.
+  const float margin = 1.2f * settings.stallSpeed / std::sqrt(std::max(std::cos(bank_ * kDeg2Rad), 0.5f)) - speed_;
+  if (!onGround_ && margin > 0) pitch = std::min(pitch, pitch_ - margin);
   const float error = pitch - pitch_;
-  // On the wheels the nose cannot follow: no wind-up there.
-  if (!onGround_) elevatorTrim_ = clamp(elevatorTrim_ + error * 0.02f * dt, -0.35f, 0.35f);
+  // On the wheels or floats the nose cannot follow: no wind-up there, but
+  // from rotation speed on the stick keeps coming back until the nose rises
+  // (floats hold it down on the water).
+  const bool rotating = onGround_ && speed_ >= settings.rotateSpeed;
+  if (!onGround_ || rotating) elevatorTrim_ = clamp(elevatorTrim_ + error * (rotating ? 0.1f : 0.02f) * dt, -0.35f, 0.35f);
   GAircraftController::filter(elevator_, clamp01(0.5f + elevatorTrim_ + error * 0.04f - pitchRate_ * 0.008f), 0.5f);
   aircraft_->setElevator(elevator_);
 }

@@ -44,6 +44,7 @@ class BotPilot : public Component {
  public:
   /// How one aircraft is flown. The defaults are the trainer's.
   struct Settings {
+    float stallSpeed = 22;         ///< m/s; below 1.2 × this the nose comes down
     float rotateSpeed = 30;        ///< m/s, lift the nose
     float rotatePitch = 7;         ///< deg, held until 15 m up
     float groundPitch = 0;         ///< deg, on the take-off run
@@ -56,7 +57,8 @@ class BotPilot : public Component {
     float maxBank = 25;            ///< deg
     float maxClimbRate = 5;        ///< m/s in level-flight mode
     float maxSinkRate = 5;         ///< m/s in level-flight mode
-    float minHeight = 60;          ///< m above the ground away from a landing
+    float minHeight = 60;          ///< m above the ground away from a landing (below and lookAhead s ahead)
+    float lookAhead = 10;          ///< s
     float approachSpeed = 34;      ///< m/s on the glide path
     float approachThrottle = 0.35f;  ///< about the glide path at approachSpeed
     float approachFlaps = 0.5f;    ///< flaps channel on the glide path, 0..1
@@ -123,6 +125,7 @@ class BotPilot : public Component {
   float pitchRate_ = 0, bankRate_ = 0, yawRate_ = 0;  // deg/s
   float lastPitch_ = 0, lastBank_ = 0, lastHeading_ = 0;
   float agl_ = 0, climbRate_ = 0, speed_ = 0;
+  float groundAhead_ = 0;  // m, world y of the higher of the ground below and ahead
   bool onGround_ = false;
   // Integrators of the inner loops (channel units) and the filtered commands.
   float elevatorTrim_ = 0, aileronTrim_ = 0, throttleTrim_ = 0;
