@@ -23,7 +23,7 @@ class BotDriver {
   /// Call before each frame: hands the due target to the pilot; once the
   /// mission has ended, prints the result line and answers the exit status.
   std::optional<int> beforeFrame();
-  /// The line for a run that did not end within `seconds` of game time (exit 1).
+  /// The line for a run that had not ended after `seconds` of game time (exit 1).
   std::string timedOut(double seconds) const;
 
  private:

@@ -60,6 +60,16 @@ int runClient(const ClientRunOptions& o) {
     std::fprintf(stderr, "windhop: %s\n", err.c_str());
     return 1;
   }
+  // Before the window opens: a bot with nothing to fly needs no window.
+  std::unique_ptr<BotDriver> bot;
+  if (o.bot) {
+    std::string err;
+    bot = BotDriver::make(engine, err);
+    if (!bot) {
+      std::fprintf(stderr, "windhop: %s\n", err.c_str());
+      return 2;
+    }
+  }
   bool shot = !o.screenshot.empty();
   bool bench = o.benchFrames > 0;
   if (shot) setenv("WINDHOP_NO_AUDIO", "1", 0);  // a picture needs no sound device
@@ -139,15 +149,6 @@ int runClient(const ClientRunOptions& o) {
     return 0;
   }
 
-  std::unique_ptr<BotDriver> bot;
-  if (o.bot) {
-    std::string err;
-    bot = BotDriver::make(engine, err);
-    if (!bot) {
-      std::fprintf(stderr, "windhop: %s\n", err.c_str());
-      return 2;
-    }
-  }
   double last = seconds();
   double began = last;
   for (;;) {
@@ -158,6 +159,11 @@ int runClient(const ClientRunOptions& o) {
       if (std::optional<int> status = bot->beforeFrame()) return *status;
     if (!client.frame(dt)) break;
     if (o.seconds > 0 && t - began >= o.seconds) break;
+  }
+  if (bot) {
+    // Closed, or out of time, before the mission ended.
+    std::fprintf(stderr, "windhop: %s\n", bot->timedOut(engine.time().time).c_str());
+    return 1;
   }
   return 0;
 }

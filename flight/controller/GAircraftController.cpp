@@ -47,7 +47,9 @@ GAircraftController::TargetAngles GAircraftController::targetAngles(const Vec3& 
 
 void GAircraftController::start() {
   aircraft = node()->getComponent<GAircraft>();
-  if (Engine* e = engine()) target = e->find(targetNodeName);
+  // A target set in the scene stays when no node carries the name.
+  if (Engine* e = engine())
+    if (Node* named = e->find(targetNodeName)) target = named;
   status_[0] = '\0';
 }
 

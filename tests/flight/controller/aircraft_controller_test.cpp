@@ -195,6 +195,38 @@ TEST(AircraftController, GotoLawsSteerTowardsTheTargetAndGateTheToggles) {
   }
 }
 
+TEST(AircraftController, TheTargetIsLookedUpByNameOnceAtStart) {
+  struct Case {
+    const char* name;
+    bool nodeExists, presetTarget, found;
+  } const cases[] = {
+      {"a node of that name", true, false, true},
+      {"no such node: none", false, false, false},
+      {"no such node: the scene's target stays", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Node* preset = engine.createNode("Preset");
+    Node* gate = c.nodeExists ? engine.createNode("Gate 3") : nullptr;
+    AircraftRig rig(engine);
+    auto* law = rig.root->addComponent<GAircraftController>();
+    law->targetNodeName = "Gate 3";
+    if (c.presetTarget) law->target = preset;
+    rig.setUp();
+    EXPECT_EQ(law->target != nullptr, c.found);
+    if (c.nodeExists) {
+      EXPECT_EQ(law->target, gate);
+    }
+    // One created later is not looked for.
+    if (!c.nodeExists && !c.presetTarget) {
+      engine.createNode("Gate 3");
+      engine.stepFixed(1);
+      EXPECT_EQ(law->target, nullptr);
+    }
+  }
+}
+
 TEST(AircraftController, GotoWithoutATargetOnlyWritesTheStatusLine) {
   Engine engine;
   LawRig rig(engine, Type::airplane_goto, Vec3(0, 0, 10));
