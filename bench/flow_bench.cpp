@@ -5,37 +5,20 @@
 // the loader's worker thread, so the times are wall-clock times.
 #include <benchmark/benchmark.h>
 
+#include "bench/TempDataDir.h"
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/services/DataDirectory.h"
-#include "engine/services/KeyValueStore.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Initialization.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct TempData {
-  TempData() : dir(std::filesystem::temp_directory_path() / ("windhop-flow-bench-" + std::to_string(::getpid()))) {
-    wh::DataDirectory::set(dir);
-  }
-  ~TempData() {
-    wh::KeyValueStore::closeShared();
-    wh::DataDirectory::set({});
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::filesystem::path dir;
-};
 
 void registerScenes(wh::Engine& engine) {
   engine.scenes().registerFromList(wh::ContentPaths::resolve("scenes/scenes.json"));
@@ -52,7 +35,7 @@ void framesUntil(wh::Engine& engine, const char* name) {
 }
 
 void BM_StartUpToMenuFirstFrame(benchmark::State& state) {
-  TempData data;
+  wh::bench::TempDataDir data("flow-bench");
   wh::Log::setEchoToStderr(false);
   for (auto _ : state) {
     const auto began = Clock::now();
@@ -66,7 +49,7 @@ void BM_StartUpToMenuFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartUpToMenuFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_MenuToGameFirstFrame(benchmark::State& state) {
-  TempData data;
+  wh::bench::TempDataDir data("flow-bench");
   wh::Log::setEchoToStderr(false);
   for (auto _ : state) {
     wh::Engine engine;

@@ -2,6 +2,8 @@
 #include "MissionStart.h"
 
 #include "ads/channel/ChannelHost.h"
+#include "BotDriver.h"
+
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -64,6 +66,16 @@ int runClient(const ClientRunOptions& o) {
   if (std::string err = loadStartScene(engine, o); !err.empty()) {
     std::fprintf(stderr, "windhop: %s\n", err.c_str());
     return 1;
+  }
+  // Before the window opens: a bot with nothing to fly needs no window.
+  std::unique_ptr<BotDriver> bot;
+  if (o.bot) {
+    std::string err;
+    bot = BotDriver::make(engine, err);
+    if (!bot) {
+      std::fprintf(stderr, "windhop: %s\n", err.c_str());
+      return 2;
+    }
   }
   bool shot = !o.screenshot.empty();
   bool bench = o.benchFrames > 0;
@@ -150,8 +162,15 @@ int runClient(const ClientRunOptions& o) {
     double t = seconds();
     float dt = static_cast<float>(std::min(t - last, 0.25));
     last = t;
+    if (bot)
+      if (std::optional<int> status = bot->beforeFrame()) return *status;
     if (!client.frame(dt)) break;
     if (o.seconds > 0 && t - began >= o.seconds) break;
+  }
+  if (bot) {
+    // Closed, or out of time, before the mission ended.
+    std::fprintf(stderr, "windhop: %s\n", bot->timedOut(engine.time().time).c_str());
+    return 1;
   }
   return 0;
 }

@@ -21,6 +21,7 @@ struct ClientRunOptions {
   int plane = -1;          ///< aircraft index the run starts with; -1: the scene's
   int mission = -1;         ///< mission the run goes to from the menu; -1: none (the menu waits)
   std::string missionsFile; ///< scene file of missions added to every Game scene; empty: none
+  bool bot = false;        ///< fly the running mission with the bot (BotDriver.h), watched in the window
 };
 
 /// Returns the process exit code.

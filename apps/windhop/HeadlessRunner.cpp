@@ -2,6 +2,8 @@
 #include "MissionStart.h"
 
 #include "ads/channel/ChannelHost.h"
+#include "BotDriver.h"
+
 #include "engine/core/ContentPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -54,6 +56,21 @@ int runHeadless(const HeadlessOptions& options) {
     std::printf("windhop: script %s passed (%zu steps, %.2f s of game time)\n", options.script.c_str(),
                 script.steps().size(), engine.time().time);
     return 0;
+  }
+  if (options.bot) {
+    std::unique_ptr<BotDriver> bot = BotDriver::make(engine, err);
+    if (!bot) {
+      std::fprintf(stderr, "windhop: %s\n", err.c_str());
+      return 2;
+    }
+    for (;;) {
+      if (std::optional<int> status = bot->beforeFrame()) return *status;
+      if (engine.time().time >= options.seconds) {
+        std::fprintf(stderr, "windhop: %s\n", bot->timedOut(options.seconds).c_str());
+        return 1;
+      }
+      engine.frame(options.frameSeconds);
+    }
   }
   engine.runFor(options.seconds, options.frameSeconds);
   std::size_t nodes = engine.activeScene().roots().size();

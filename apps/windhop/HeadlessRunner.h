@@ -14,9 +14,11 @@ struct HeadlessOptions {
   int plane = -1;      ///< aircraft index the run starts with; -1: the scene's
   int mission = -1;         ///< mission the run goes to from the menu; -1: none (the menu waits)
   std::string missionsFile; ///< scene file of missions added to every Game scene; empty: none
+  bool bot = false;    ///< fly the running mission with the bot until it ends (BotDriver.h), at most `seconds`
 };
 
-/// Returns the process exit code: 0, or 1 after printing the load error or the failed script step.
+/// Returns the process exit code: 0, or 1 after printing the load error or the failed script step;
+/// with `bot`: 0 won, 1 lost or not ended, 2 nothing provides the mission's targets.
 int runHeadless(const HeadlessOptions& options);
 
 }  // namespace wh

@@ -64,7 +64,7 @@ std::unique_ptr<wh::LineLink> openChannelHost(const std::string& spec, std::stri
 
 int main(int argc, char** argv) {
   CLI::App app{"Windhop, a flight game"};
-  bool headless = false, version = false, offscreen = false;
+  bool headless = false, version = false, offscreen = false, bot = false;
   wh::HeadlessOptions opts;
   std::string contentDir, dataDir, cloudDir, screenshot, channelHost;
   double seconds = 0;
@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
                  "talk to the distribution channel's host: \"stdio\" or \"tcp:PORT\" on 127.0.0.1 "
                  "(docs/channel-protocol.md); none: the Pc platform")
       ->check(wh::cli::notEmpty("stdio or tcp:PORT"));
+  app.add_flag("--bot", bot,
+               "fly the running mission with the bot (in the Game scene unless --scene names another); exit 0 when "
+               "won, 1 when lost, 2 when nothing provides the mission's targets");
   if (int status = wh::cli::parse(app, argc, argv, "windhop"); status >= 0) return status;
 
   if (version) {
@@ -140,11 +143,19 @@ int main(int argc, char** argv) {
     wh::ChannelHost::configure(std::move(link));
   }
   wh::CloudSaveService::configure(cloudDir);
-  if (seconds > 0) opts.seconds = seconds;
+  // A mission takes minutes: a bot run ends at the mission's end, or after half an hour of game time.
+  if (bot) opts.seconds = seconds > 0 ? seconds : 1800;
+  else if (seconds > 0) opts.seconds = seconds;
+  if (bot && opts.scene.empty() && opts.sceneFile.empty() && mission < 0) opts.scene = "Game";
   opts.plane = plane;
   opts.mission = mission;
   opts.missionsFile = missionsFile;
+  opts.bot = bot;
   bool needsClient = !screenshot.empty() || benchFrames > 0 || offscreen;
+  if (bot && (!screenshot.empty() || benchFrames > 0 || !opts.script.empty())) {
+    std::fprintf(stderr, "windhop: --bot flies the mission itself; it cannot run with --screenshot, --bench-frames or --script\n");
+    return 2;
+  }
   if (headless && needsClient) {
     std::fprintf(stderr, "windhop: --screenshot, --bench-frames and --offscreen draw frames; they cannot run with --headless\n");
     return 2;
@@ -154,8 +165,9 @@ int main(int argc, char** argv) {
     if (needsClient || wh::displayAvailable()) {
       wh::ClientRunOptions c;
       c.scene = opts.scene;
+      c.bot = bot;
       c.sceneFile = opts.sceneFile;
-      c.seconds = seconds;
+      c.seconds = bot ? opts.seconds : seconds;
       c.screenshot = screenshot;
       c.benchFrames = benchFrames;
       c.width = width;

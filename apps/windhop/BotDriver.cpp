@@ -1,0 +1,91 @@
+#include "BotDriver.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "game/flow/GameManager.h"
+#include "game/progress/GameProgress.h"
+#include "game/progress/Gold.h"
+#include "missions/bot/BotPilot.h"
+#include "missions/bot/BotTarget.h"
+
+#include <cstdio>
+
+namespace wh {
+
+std::unique_ptr<BotDriver> BotDriver::make(Engine& engine, std::string& error) {
+  auto source = makeMissionTargets(engine.activeScene());
+  if (!source) {
+    error = "--bot: no mission targets for scene \"" + engine.activeScene().name() +
+            "\": nothing provides them (the missions library registers the source of a running mission)";
+    return nullptr;
+  }
+  return std::unique_ptr<BotDriver>(new BotDriver(engine, std::move(source)));
+}
+
+BotDriver::BotDriver(Engine& engine, std::unique_ptr<BotTargetSource> source)
+    : engine_(engine), source_(std::move(source)) {
+  loadedId_ = engine_.scenes().sceneLoaded.add([this](Scene&) { sceneChanged_ = true; });
+}
+
+BotDriver::~BotDriver() { engine_.scenes().sceneLoaded.remove(loadedId_); }
+
+void BotDriver::follow() {
+  if (sceneChanged_) {
+    sceneChanged_ = false;
+    source_ = makeMissionTargets(engine_.activeScene());
+    pilot_ = nullptr;
+  }
+  // Counted once the run's progress exists, before the mission can pay anything.
+  if (!counted_ && engine_.findObjectOfType<GameProgress>()) {
+    counted_ = true;
+    starsBefore_ = stars();
+    goldBefore_ = gold();
+  }
+}
+
+int BotDriver::stars() const {
+  auto* progress = engine_.findObjectOfType<GameProgress>();
+  if (!progress) return 0;
+  int held = 0;
+  for (int star = 0; star < GameProgress::_starsPerMission; ++star)
+    held += progress->IsStarUnlocked(GameManager::CurrentMission(), star) ? 1 : 0;
+  return held;
+}
+
+int BotDriver::gold() const {
+  const auto* g = engine_.findObjectOfType<Gold>();
+  return g ? g->Amount() : 0;
+}
+
+std::optional<int> BotDriver::beforeFrame() {
+  follow();
+  if (!source_) return std::nullopt;
+  if (!pilot_)
+    if (Node* plane = engine_.findWithTag("Player")) {
+      pilot_ = plane->getComponent<BotPilot>();
+      if (!pilot_) {
+        pilot_ = plane->addComponent<BotPilot>();
+        pilot_->settings = BotPilot::Settings::forAircraft(plane->name());
+      }
+    }
+  if (pilot_) pilot_->fly(source_->dueTarget());
+  const std::optional<bool> won = source_->outcome();
+  if (!won) return std::nullopt;
+  const int held = stars();
+  std::printf("windhop: bot %s mission %d after %.1f s of game time: %d stars earned (%d of %d held), %d gold earned "
+              "(total %s)\n",
+              *won ? "won" : "lost", GameManager::CurrentMission(), engine_.time().time, held - starsBefore_, held,
+              GameProgress::_starsPerMission, gold() - goldBefore_, Gold::Format(gold()).c_str());
+  std::fflush(stdout);
+  return *won ? 0 : 1;
+}
+
+std::string BotDriver::timedOut(double seconds) const {
+  char line[160];
+  std::snprintf(line, sizeof line, "bot: mission %d not ended after %.0f s of game time", GameManager::CurrentMission(),
+                seconds);
+  return line;
+}
+
+}  // namespace wh

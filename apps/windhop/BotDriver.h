@@ -1,0 +1,47 @@
+#pragma once
+// windhop --bot: before every frame, the running mission's due target (from
+// makeMissionTargets, which the missions library registers) goes to a
+// BotPilot on the player aircraft; once the mission's outcome is set, one
+// line says what happened and the run ends with 0 when won, 1 when lost.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wh {
+
+class BotPilot;
+class BotTargetSource;
+class Engine;
+
+class BotDriver {
+ public:
+  /// The driver for the engine's active scene; null, with `error` set, when
+  /// nothing provides mission targets for it.
+  static std::unique_ptr<BotDriver> make(Engine& engine, std::string& error);
+  ~BotDriver();
+
+  /// Call before each frame: hands the due target to the pilot; once the
+  /// mission has ended, prints the result line and answers the exit status.
+  std::optional<int> beforeFrame();
+  /// The line for a run that had not ended after `seconds` of game time (exit 1).
+  std::string timedOut(double seconds) const;
+
+ private:
+  BotDriver(Engine& engine, std::unique_ptr<BotTargetSource> source);
+  /// After a scene change (the menu's way into a mission passes through
+  /// Startup and Menu), the source and the pilot belong to the new scene.
+  void follow();
+  int stars() const;
+  int gold() const;
+
+  Engine& engine_;
+  std::unique_ptr<BotTargetSource> source_;
+  BotPilot* pilot_ = nullptr;
+  int starsBefore_ = 0, goldBefore_ = 0;
+  bool counted_ = false;       ///< stars and gold before the mission taken
+  bool sceneChanged_ = false;  ///< set by the scene manager, taken by follow()
+  std::uint64_t loadedId_ = 0;
+};
+
+}  // namespace wh

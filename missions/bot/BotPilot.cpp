@@ -1,0 +1,335 @@
+#include "missions/bot/BotPilot.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "flight/aircraft/GAircraft.h"
+#include "flight/aircraft/WorldLayers.h"
+#include "flight/controller/GAircraftController.h"
+#include "player/aircraft/Aircraft.h"
+#include "player/aircraft/BrakeController.h"
+
+#include <cmath>
+
+namespace wh {
+namespace {
+
+constexpr float kGravity = 9.81f;  // m/s²
+constexpr float kNoSurface = 3000;  // m: the longest look down for the ground
+constexpr float kCleared = 15;      // m above the ground: the take-off is over
+
+/// Heading (deg, 0 along +z, 90 along +x) of a horizontal direction.
+float headingOf(const Vec3& d) { return std::atan2(d.x, d.z) * kRad2Deg; }
+
+/// The horizontal unit direction of `v`, or `fallback` when it has none.
+Vec3 horizontal(const Vec3& v, const Vec3& fallback) {
+  const Vec3 h(v.x, 0, v.z);
+  const float m = magnitude(h);
+  return m > 1e-3f ? h / m : fallback;
+}
+
+}  // namespace
+
+BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
+  Settings s;
+  if (name == "Aerobatic") {
+    s.stallSpeed = 30, s.rotateSpeed = 29, s.rotatePitch = 5, s.groundPitch = 3, s.climbSpeed = 45, s.cruiseSpeed = 45;
+    s.cruiseThrottle = 0.35f, s.levelPitch = 6, s.minPitch = -6, s.maxPitch = 20;
+    s.approachSpeed = 40, s.approachThrottle = 0.3f, s.glideSlope = 0.06f;
+    s.flarePitch = 8, s.rolloutPitch = 15;
+  } else if (name == "BushPlane") {
+    s.stallSpeed = 24, s.rotateSpeed = 25, s.rotatePitch = 6, s.climbSpeed = 33, s.cruiseSpeed = 40, s.cruiseThrottle = 0.6f;
+    s.levelPitch = 7, s.minPitch = -5, s.maxPitch = 12;
+    s.approachSpeed = 40, s.approachThrottle = 0.4f, s.glideSlope = 0.12f;
+    s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false, s.takeoffFlaps = 1;
+  } else if (name == "WaterBomber") {
+    s.stallSpeed = 32, s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 45, s.cruiseSpeed = 55;
+    s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9;
+    s.approachSpeed = 50, s.approachThrottle = 0.5f, s.glideSlope = 0.06f;
+    s.flareHeight = 4, s.flarePitch = 2, s.rolloutPitch = 3, s.takeoffFlaps = 1;
+  }
+  return s;
+}
+
+void BotPilot::start() {
+  model_ = node()->getComponent<GAircraft>();
+  aircraft_ = node()->getComponent<Aircraft>();
+  brakeController_ = node()->getComponent<BrakeController>();
+  body_ = node()->getComponent<Rigidbody>();
+  wheels_ = node()->getComponentsInChildren<WheelCollider>();
+  const Vec3 e = GAircraftController::attitude(*node());
+  startHeading_ = lastHeading_ = e.y;
+}
+
+void BotPilot::fly(const std::optional<BotTarget>& target) {
+  const bool same = target && target_ && target->kind == target_->kind && target->position == target_->position;
+  if (!same) targetChanged_ = true;
+  target_ = target;
+}
+
+void BotPilot::measure() {
+  const float dt = engine()->time().fixedDeltaTime;
+  const Vec3 e = GAircraftController::attitude(*node());
+  pitch_ = -e.x, bank_ = -e.z, heading_ = e.y;
+  pitchRate_ = deltaAngle(lastPitch_, pitch_) / dt;
+  bankRate_ = deltaAngle(lastBank_, bank_) / dt;
+  yawRate_ = deltaAngle(lastHeading_, heading_) / dt;
+  lastPitch_ = pitch_, lastBank_ = bank_, lastHeading_ = heading_;
+  const Vec3 v = body_ ? body_->velocity() : Vec3(0);
+  climbRate_ = v.y;
+  speed_ = magnitude(v);
+  // The wind drifts the aircraft off its heading: the guidance steers the track over the ground.
+  track_ = std::hypot(v.x, v.z) > 5 ? headingOf(v) : heading_;
+
+  float down = kNoSurface;
+  if (auto* physics = engine()->findSystem<PhysicsWorld>())
+    if (auto hit = physics->raycastDown(node()->position(), kNoSurface, layerBit(kGroundLayer) | layerBit(kWaterLayer)))
+      down = hit->distance;
+  if (restHeight_ < 0) restHeight_ = down;  // standing at the spawn point
+  agl_ = down - restHeight_;
+  // The ground where the aircraft will be in `lookAhead` s, for the least height.
+  groundAhead_ = node()->position().y - down;
+  if (auto* physics = engine()->findSystem<PhysicsWorld>()) {
+    const Vec3 ahead = node()->position() + Vec3(v.x, 0, v.z) * settings.lookAhead;
+    if (auto hit = physics->raycastDown(ahead + Vec3(0, 1000, 0), kNoSurface, layerBit(kGroundLayer) | layerBit(kWaterLayer)))
+      groundAhead_ = std::max(groundAhead_, hit->point.y);
+  }
+  bool wheel = false;
+  for (const WheelCollider* w : wheels_) wheel = wheel || w->isGrounded();
+  // Floats and skids have no wheel: resting height counts as touching.
+  onGround_ = wheel || agl_ < 0.3f;
+}
+
+void BotPilot::fixedUpdate() {
+  if (!model_ || !aircraft_ || !engine()) return;
+  if (model_->isCrashed) {
+    setThrottle(0);
+    return;
+  }
+  measure();
+  const bool changed = targetChanged_;
+  targetChanged_ = false;
+  if (changed) lined_ = false;
+
+  if (!flown_) {
+    if (!target_ && onGround_) {
+      setThrottle(0);
+      setBrakes(true);
+      phase_ = Phase::Stopped;
+      return;
+    }
+    takeOff();
+    if (agl_ > kCleared) flown_ = true, phase_ = Phase::Climb;
+    return;
+  }
+  if (!target_) {
+    if (onGround_) {
+      setThrottle(0);
+      setBrakes(true);
+      holdPitch(settings.rolloutPitch);
+      phase_ = Phase::Stopped;
+    } else {
+      flyLevel(node()->position().y, settings.cruiseSpeed);
+      holdBank(0);
+    }
+    return;
+  }
+  if (target_->kind == BotTarget::Kind::Land) {
+    flyApproach(*target_);
+    return;
+  }
+  setBrakes(false);
+  const float entry = 3 * turnRadius() + 400;
+  const Guidance g = lateral(*target_, entry, 50);
+  flyLevel(g.height, settings.cruiseSpeed);
+  holdBank(bankFor(g.course));
+}
+
+float BotPilot::turnRadius() const {
+  const float v = std::max(speed_, settings.cruiseSpeed);
+  return v * v / (kGravity * std::tan(settings.maxBank * kDeg2Rad));
+}
+
+BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance, float overrun) {
+  const Vec3 pos = node()->position();
+  const Vec3 f = horizontal(t.forward, horizontal(t.position - pos, Vec3(0, 0, 1)));
+  const Vec3 right(f.z, 0, -f.x);
+  const Vec3 rel = pos - t.position;
+  const float along = dot(rel, f), across = dot(rel, right);  // m: negative before the gate; right of its line
+  const float r = turnRadius();
+  const Vec3 nose = horizontal(node()->forward(), f);
+  // On the line once far enough behind it to turn onto it: the farther off
+  // the line and the more the nose points away from its direction, the more
+  // room the turn takes.
+  const float room = std::fabs(across) + r * (1 - dot(nose, f)) + 100;
+  if (!lined_ && along < -room) lined_ = true;
+  if (lined_ && along > overrun) lined_ = false;  // past it: come round again
+  Guidance g;
+  g.height = t.position.y;
+  if (lined_) {
+    const Vec3 carrot = t.position + f * (along + std::max(0.7f * r, 150.0f));
+    g.course = headingOf(carrot - pos);
+    return g;
+  }
+  // To the entry point behind the target; from beside or ahead of it, one
+  // turn radius out to the side the aircraft is on, so it arrives with room
+  // to turn onto the line whichever way it faces.
+  Vec3 entry = t.position - f * entryDistance;
+  if (along > -entryDistance * 0.5f) entry += right * (across >= 0 ? r : -r);
+  g.course = headingOf(entry - pos);
+  return g;
+}
+
+void BotPilot::takeOff() {
+  phase_ = Phase::TakeOff;
+  setBrakes(false);
+  setFlaps(settings.takeoffFlaps);
+  setThrottle(1);
+  if (onGround_) steerOnGround(startHeading_);
+  else aircraft_->setRudder(0.5f);
+  holdPitch(speed_ < settings.rotateSpeed ? settings.groundPitch : settings.rotatePitch);
+  holdBank(bankFor(startHeading_) * 0.2f);
+}
+
+void BotPilot::flyLevel(float height, float speed) {
+  const float dt = engine()->time().fixedDeltaTime;
+  height = std::max(height, groundAhead_ + restHeight_ + settings.minHeight);
+  const float error = height - node()->position().y;
+  if (error > 25) {
+    phase_ = Phase::Climb;
+    setThrottle(1);
+    holdPitch(clamp(settings.levelPitch + (speed_ - settings.climbSpeed) * 1.5f, settings.minPitch, settings.maxPitch));
+    return;
+  }
+  phase_ = Phase::Cruise;
+  const float rate = clamp(error * 0.2f, -settings.maxSinkRate, settings.maxClimbRate);
+  throttleTrim_ = clamp(throttleTrim_ + (speed - speed_) * 0.02f * dt, -0.4f, 0.4f);
+  setThrottle(settings.cruiseThrottle + throttleTrim_ + (speed - speed_) * 0.05f);
+  // The attitude of level flight moves with speed and weight: learnt from the climb-rate error.
+  pitchTrim_ = clamp(pitchTrim_ + (rate - climbRate_) * 0.3f * dt, -8.0f, 8.0f);
+  holdPitch(clamp(settings.levelPitch + pitchTrim_ + (rate - climbRate_) * 1.2f, settings.minPitch, settings.maxPitch));
+}
+
+void BotPilot::flyApproach(const BotTarget& t) {
+  const Vec3 f = horizontal(t.forward, Vec3(0, 0, 1));
+  const Vec3 right(f.z, 0, -f.x);
+  BotTarget aim = t;  // the touch-down point
+  aim.position = t.position - f * static_cast<float>(t.radius * 0.2);
+  aim.forward = f;
+  const Vec3 pos = node()->position();
+  const float along = dot(pos - aim.position, f), across = dot(pos - aim.position, right);
+  const float line = headingOf(f);
+
+  if (phase_ == Phase::Flare || phase_ == Phase::Rollout || phase_ == Phase::Stopped) {
+    setThrottle(0);
+    if (onGround_) {
+      phase_ = speed_ < 1 ? Phase::Stopped : Phase::Rollout;
+      setBrakes(settings.wheelBrakes);
+      steerOnGround(line - clamp(across * 0.3f, -5.0f, 5.0f));
+      holdPitch(settings.rolloutPitch);
+      holdBank(0);
+    } else {
+      aircraft_->setRudder(0.5f);
+      holdPitch(settings.flarePitch);
+      holdBank(bankFor(line) * 0.3f);
+    }
+    return;
+  }
+  setBrakes(false);
+  // Only over the zone's near end: low anywhere else is for the path to mend.
+  if (phase_ == Phase::Approach && agl_ < settings.flareHeight && along > -4 * t.radius) {
+    phase_ = Phase::Flare;
+    return;
+  }
+  const float pathLength = settings.patternHeight / settings.glideSlope;
+  // Lined up, the aircraft stays on the line until it is past the zone's far end.
+  const Guidance g = lateral(aim, pathLength + 2 * turnRadius() + 300, static_cast<float>(t.radius * 1.2));
+  const float touchdown = aim.position.y + restHeight_;  // the root's height on the ground there
+  const float pattern = touchdown + settings.patternHeight;
+  if (!lined_) {
+    flyLevel(pattern, settings.cruiseSpeed);
+    holdBank(bankFor(g.course));
+    return;
+  }
+  phase_ = Phase::Approach;
+  // Down the path: the elevator holds the path's sink rate (and the height
+  // error), the throttle the approach speed.
+  const float dt = engine()->time().fixedDeltaTime;
+  const float path = std::min(pattern, touchdown + std::max(0.0f, -along) * settings.glideSlope);
+  const float ground = std::hypot(body_ ? body_->velocity().x : 0.0f, body_ ? body_->velocity().z : 0.0f);
+  const bool descending = path < pattern && along < 0;
+  setFlaps(descending ? settings.approachFlaps : 0.0f);
+  const float sink = descending ? settings.glideSlope * ground : 0.0f;
+  // Faster until the path begins: the turn onto the line is flown at this speed.
+  const float wanted = descending ? settings.approachSpeed : settings.approachSpeed + 6;
+  // Too fast at idle: the path is steeper than the aircraft glides; sink less and land longer.
+  // Too slow at full throttle: give up height for speed.
+  const float fast = clamp((speed_ - wanted - 2) * 0.5f, 0.0f, sink);
+  const float slow = clamp((wanted - 4 - speed_) * 0.5f, 0.0f, 3.0f);
+  const float rate =
+      clamp((path - pos.y) * 0.3f - sink + fast - slow, -(sink + settings.maxSinkRate), settings.maxClimbRate);
+  pitchTrim_ = clamp(pitchTrim_ + (rate - climbRate_) * 0.3f * dt, -8.0f, 8.0f);
+  holdPitch(clamp(settings.levelPitch + pitchTrim_ + (rate - climbRate_) * 1.2f, settings.minPitch, settings.maxPitch));
+  throttleTrim_ = clamp(throttleTrim_ + (wanted - speed_) * 0.02f * dt, -0.25f, 0.4f);
+  setThrottle(settings.approachThrottle + throttleTrim_ + (wanted - speed_) * 0.05f);
+  holdBank(bankFor(g.course));
+}
+
+float BotPilot::bankFor(float course) const {
+  // Near the ground only gentle banks: a climb-out or a go-around turns once clear.
+  const float most = settings.maxBank * clamp(agl_ / 40.0f, 0.25f, 1.0f);
+  return clamp(deltaAngle(track_, course) * 2.0f, -most, most);
+}
+
+void BotPilot::holdPitch(float pitch) {
+  const float dt = engine()->time().fixedDeltaTime;
+  // Near the stall the nose comes down, whatever the height wants.
+  // A banked wing stalls sooner: 1.2 × the stall speed level, more in a turn.
+  const float margin = 1.2f * settings.stallSpeed / std::sqrt(std::max(std::cos(bank_ * kDeg2Rad), 0.5f)) - speed_;
+  if (!onGround_ && margin > 0) pitch = std::min(pitch, pitch_ - margin);
+  const float error = pitch - pitch_;
+  // On the wheels or floats the nose cannot follow: no wind-up there, but
+  // from rotation speed on the stick keeps coming back until the nose rises
+  // (floats hold it down on the water).
+  const bool rotating = onGround_ && speed_ >= settings.rotateSpeed;
+  if (!onGround_ || rotating) elevatorTrim_ = clamp(elevatorTrim_ + error * (rotating ? 0.1f : 0.02f) * dt, -0.35f, 0.35f);
+  GAircraftController::filter(elevator_, clamp01(0.5f + elevatorTrim_ + error * 0.04f - pitchRate_ * 0.008f), 0.5f);
+  aircraft_->setElevator(elevator_);
+}
+
+void BotPilot::holdBank(float bank) {
+  const float dt = engine()->time().fixedDeltaTime;
+  const float error = bank - bank_;
+  if (!onGround_) aileronTrim_ = clamp(aileronTrim_ + error * 0.01f * dt, -0.2f, 0.2f);
+  GAircraftController::filter(ailerons_, clamp01(0.5f + aileronTrim_ + error * 0.02f - bankRate_ * 0.004f), 0.5f);
+  aircraft_->setAilerons(ailerons_);
+  if (!onGround_) aircraft_->setRudder(0.5f);
+}
+
+void BotPilot::steerOnGround(float course) {
+  const float error = deltaAngle(heading_, course);
+  GAircraftController::filter(rudder_, 0.5f + clamp(error * 0.08f - yawRate_ * 0.04f, -0.5f, 0.5f), 0.5f);
+  aircraft_->setRudder(rudder_);
+}
+
+void BotPilot::setThrottle(float t) {
+  GAircraftController::filter(throttle_, clamp01(t), 0.2f);
+  aircraft_->setThrottle(throttle_);
+}
+
+void BotPilot::setFlaps(float f) {
+  model_->inputFlapsSource = GAircraft::TAxisSource::user;
+  model_->inputFlaps_output = f;
+}
+
+void BotPilot::setBrakes(bool on) {
+  aircraft_->setBrakes(on ? 1.0f : 0.0f);
+  if (brakeController_) brakeController_->SetBrakeInput(on ? 1.0f : 0.0f);
+}
+
+WH_REGISTER_COMPONENT(BotPilot, [](auto&) {});
+
+}  // namespace wh

@@ -1,0 +1,136 @@
+#pragma once
+// BotPilot: the mission bot's autopilot. It sits on a player aircraft (next
+// to GAircraft and Aircraft) and flies the target it is given (fly()) through
+// the aircraft's control channels only, as the on-screen controls would: it
+// claims the stick, throttle and brake channels through Aircraft (and the
+// flaps channel) and holds the brake button's BrakeController input. It never moves the body.
+//
+// What it does, once per fixed step:
+//   on the ground before its first flight: the take-off run at full throttle,
+//     rudder on the start heading, rotation at `rotateSpeed`;
+//   in the air: climb (full throttle, pitch on `climbSpeed`) or level flight
+//     (pitch on the climb rate, throttle on `cruiseSpeed`) to the target's
+//     height, at least `minHeight` above the ground; laterally towards the
+//     target's line (its position along `forward`): first to an entry point
+//     behind it, then onto the line with a look-ahead point, banked at most
+//     `maxBank`, so it passes a gate's centre along its forward axis;
+//   for a Land target: along the same line on a `glideSlope` path to a point
+//     a fifth of the zone's radius short of its centre (pitch on the path's
+//     sink rate, throttle on `approachSpeed`, flaps out), a flare at `flareHeight`, then on the wheels
+//     the brakes and the rudder on the centre line until it stops;
+//   without a target: level flight on its heading, or stopped on the ground.
+// Attitude, flight-path angle and the target's bearing are the assisted
+// controller's (GAircraftController); the commands pass its filter.
+//
+// Units: m, m/s, degrees (pitch positive nose up, bank positive right wing
+// down in this file), channel values 0..1. Main thread; allocates nothing in
+// its fixed step.
+#include "engine/core/Component.h"
+#include "missions/bot/BotTarget.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace wh {
+
+class Aircraft;
+class BrakeController;
+class GAircraft;
+class Rigidbody;
+class WheelCollider;
+
+class BotPilot : public Component {
+ public:
+  /// How one aircraft is flown. The defaults are the trainer's.
+  struct Settings {
+    float stallSpeed = 22;         ///< m/s; below 1.2 × this the nose comes down
+    float rotateSpeed = 30;        ///< m/s, lift the nose
+    float rotatePitch = 7;         ///< deg, held until 15 m up
+    float groundPitch = 0;         ///< deg, on the take-off run
+    float takeoffFlaps = 0;        ///< flaps channel on the take-off run and the first climb, 0..1
+    float climbSpeed = 36;         ///< m/s at full throttle
+    float cruiseSpeed = 38;        ///< m/s in level flight
+    float cruiseThrottle = 0.6f;   ///< about level flight at cruiseSpeed
+    float levelPitch = 6.5f;       ///< deg, about the attitude of level flight at cruiseSpeed
+    float minPitch = -8, maxPitch = 15;  ///< deg, limits in the air
+    float maxBank = 25;            ///< deg
+    float maxClimbRate = 5;        ///< m/s in level-flight mode
+    float maxSinkRate = 5;         ///< m/s in level-flight mode
+    float minHeight = 60;          ///< m above the ground away from a landing (below and lookAhead s ahead)
+    float lookAhead = 10;          ///< s
+    float approachSpeed = 34;      ///< m/s on the glide path
+    float approachThrottle = 0.35f;  ///< about the glide path at approachSpeed
+    float approachFlaps = 0.5f;    ///< flaps channel on the glide path, 0..1
+    float glideSlope = 0.1f;       ///< m of height per m to the aim point
+    float patternHeight = 80;      ///< m above the aim point before the path starts
+    float flareHeight = 5;         ///< m of the root above its resting height
+    float flarePitch = 4;          ///< deg
+    float rolloutPitch = 2;        ///< deg, on the wheels
+    bool wheelBrakes = true;       ///< false for floats
+
+    /// The settings for a hangar aircraft by its node name ("Trainer",
+    /// "Aerobatic", "BushPlane", "WaterBomber"); the trainer's for any other.
+    static Settings forAircraft(std::string_view name);
+  };
+
+  enum class Phase { TakeOff, Climb, Cruise, Approach, Flare, Rollout, Stopped };
+
+  Settings settings;
+
+  void start() override;
+  void fixedUpdate() override;
+
+  /// The target to fly from now on (none: hold the heading, or stay stopped).
+  void fly(const std::optional<BotTarget>& target);
+  Phase phase() const { return phase_; }
+  /// m of the root above the ground or water below it, less its resting height.
+  float heightAboveGround() const { return agl_; }
+  bool onGround() const { return onGround_; }
+
+ private:
+  struct Guidance {
+    float course = 0;  // deg, the heading wanted
+    float height = 0;  // m, world y wanted
+  };
+  void measure();
+  /// Towards `t`'s line from `entryDistance` behind it; lined up until `overrun` m past it.
+  Guidance lateral(const BotTarget& t, float entryDistance, float overrun);
+  void takeOff();
+  void flyLevel(float height, float speed);
+  void flyApproach(const BotTarget& t);
+  void holdPitch(float pitch);
+  void holdBank(float bank);
+  void steerOnGround(float course);
+  void setThrottle(float t);
+  void setBrakes(bool on);
+  void setFlaps(float f);
+  float bankFor(float course) const;
+  float turnRadius() const;
+
+  GAircraft* model_ = nullptr;
+  Aircraft* aircraft_ = nullptr;
+  BrakeController* brakeController_ = nullptr;
+  Rigidbody* body_ = nullptr;
+  std::vector<WheelCollider*> wheels_;
+  std::optional<BotTarget> target_;
+  bool targetChanged_ = false;
+  Phase phase_ = Phase::TakeOff;
+  bool lined_ = false;      // on the target's line, not heading for its entry point
+  bool flown_ = false;      // has left the ground once
+  float startHeading_ = 0;  // deg, held on the take-off run
+  float restHeight_ = -1;   // m of the root above the surface when standing; < 0 until measured
+  // The step's measurements.
+  float pitch_ = 0, bank_ = 0, heading_ = 0, track_ = 0;  // deg
+  float pitchRate_ = 0, bankRate_ = 0, yawRate_ = 0;  // deg/s
+  float lastPitch_ = 0, lastBank_ = 0, lastHeading_ = 0;
+  float agl_ = 0, climbRate_ = 0, speed_ = 0;
+  float groundAhead_ = 0;  // m, world y of the higher of the ground below and ahead
+  bool onGround_ = false;
+  // Integrators of the inner loops (channel units) and the filtered commands.
+  float elevatorTrim_ = 0, aileronTrim_ = 0, throttleTrim_ = 0;
+  float pitchTrim_ = 0;  // deg added to levelPitch, learnt in level flight
+  float elevator_ = 0.5f, ailerons_ = 0.5f, rudder_ = 0.5f, throttle_ = 0;
+};
+
+}  // namespace wh
