@@ -1,5 +1,6 @@
 #include "missions/crash/CrashDetector.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
@@ -26,6 +27,12 @@ void CrashDetector::onCollisionEnter(const Collision& collision) {
     gearColliderTouched_ = true;
     _aircraft->setIsGrounded(true);
   } else {
+    // Said once per crash: which part hit what, and how fast.
+    if (!_aircraft->IsCrashed()) {
+      const Collider* own = collision.contacts[0].thisCollider;
+      Log::info(fmt::format("Crash: {} hit {} at {:.1f} m/s", own && own->node() ? own->node()->name() : "the aircraft",
+                            collision.node ? collision.node->name() : "something", magnitude(collision.relativeVelocity)));
+    }
     _aircraft->setIsCrashed(true);
   }
 }
