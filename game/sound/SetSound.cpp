@@ -3,7 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/services/KeyValueStore.h"
+#include "flight/aircraft/FlightSystem.h"
 #include "game/save/PlayerPrefsHelper.h"
 #include "game/sound/SoundChannel.h"
 
@@ -23,6 +25,7 @@ void SetSound::update() {
   seen_ = SoundSettings::version();
   if (Sound) Sound->volume = SoundSettings::volume(SoundChannel::Sound, 0.0f);
   if (Music) Music->volume = SoundSettings::volume(SoundChannel::Music, 0.0f);
+  FlightSystem::of(*engine()).globalVolume = SoundSettings::effective(SoundChannel::Sound);
 }
 
 void SetSoundAirPlane::start() {

@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/Engine.h"
 #include "game/save/PlayerPrefsHelper.h"
+#include "player/controls/FlightControls.h"
 
 namespace wh {
 namespace {
@@ -17,14 +19,22 @@ void show(Node* n, bool on) {
 bool NeverSleep::keepScreenOn = false;
 
 void SettingsScreen::SetTiltControl() {
-  show(_joystick, false);
-  if (_tiltControl) _tiltControl->setEnabled(true);
+  if (_tiltControl) {
+    show(_joystick, false);
+    _tiltControl->setEnabled(true);
+  } else if (auto* controls = engine()->findObjectOfType<FlightControls>()) {
+    controls->SetTiltSteering();
+  }
   GoBackToPauseScreen();
 }
 
 void SettingsScreen::SetJoystickControl() {
-  if (_tiltControl) _tiltControl->setEnabled(false);
-  show(_joystick, true);
+  if (_tiltControl) {
+    _tiltControl->setEnabled(false);
+    show(_joystick, true);
+  } else if (auto* controls = engine()->findObjectOfType<FlightControls>()) {
+    controls->SetPadSteering();
+  }
   GoBackToPauseScreen();
 }
 

@@ -2,7 +2,9 @@
 // Settings screen components.
 //
 // SettingsScreen: tilt or pad steering for this scene (not stored) and the
-// way back to the pause screen.
+// way back to the pause screen. Without `_tiltControl` the choice goes to the
+// scene's in-flight controls (FlightControls), which own the pad and the
+// player aircraft's tilt steering.
 // ExecutionCounter (start-up scene): counts the launches in "executionCount";
 //   from the largest 32-bit value it goes on at 2, so it never wraps to a
 //   negative number and keeps alternating between odd and even.

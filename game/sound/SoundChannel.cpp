@@ -43,6 +43,8 @@ float SoundSettings::volume(SoundChannel c, float absent) {
 
 bool SoundSettings::muted(SoundChannel c) { return prefs().getInt(muteKey(c), 0) != 0; }
 
+float SoundSettings::effective(SoundChannel c) { return muted(c) ? 0.0f : volume(c, 0.0f); }
+
 void SoundSettings::setVolume(SoundChannel c, float volume) {
   prefs().setFloat(volumeKey(c), std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f);
   ++g_version;

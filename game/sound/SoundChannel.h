@@ -26,6 +26,8 @@ struct SoundSettings {
   /// The stored volume, or `absent` when the key was never written.
   static float volume(SoundChannel c, float absent);
   static bool muted(SoundChannel c);
+  /// What the channel's sounds play at: the volume (0 when never set), 0 while muted.
+  static float effective(SoundChannel c);
   /// Writes without committing (a slider being dragged); flush() commits.
   static void setVolume(SoundChannel c, float volume);
   /// Writes and commits: a mute click survives a crash right after it.

@@ -75,7 +75,7 @@ void SoundManager::applyInside() {
 float SoundManager::effectsVolume() {
   if (settingsSeen_ != SoundSettings::version()) {
     settingsSeen_ = SoundSettings::version();
-    effects_ = SoundSettings::volume(SoundChannel::Sound, 0.0f);
+    effects_ = SoundSettings::effective(SoundChannel::Sound);
   }
   return effects_;
 }

@@ -7,7 +7,7 @@
 // ThrottleReplicator in the aircraft.
 //
 // Engine, every frame, with t the smoothed throttle (0..1) and s the stored
-// effects volume (0..1):
+// effects volume (0..1; 0 while the effects are muted):
 //   jet        idle pitch 1 − 0.5 t, volume (0.75 − 0.5 t) s; full 0.5 + 0.75 t, (0.25 + 0.5 t) s
 //   propeller  idle pitch 1 + 0.2 t, volume (0.8 + 0.2 t) s;  full 0.5 + 0.5 t,  (0.5 + 0.5 t) s
 //   inside     engineInside only: pitch 1 − 0.5 t, volume (1 − 0.5 t) s

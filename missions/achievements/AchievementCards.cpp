@@ -76,10 +76,10 @@ void AchievementCard::OnClick() {
   Achievements::AchievementClaimed()(title);
 }
 
-void AchievementTrigger::awake() {
-  items = node()->getComponentsInChildren<wh::AchievementMenuItem>(true);
-  invoke("Refresh", kDelay, [this] { Refresh(); }, true);
-}
+void AchievementTrigger::awake() { items = node()->getComponentsInChildren<wh::AchievementMenuItem>(true); }
+
+// Each opening shows the states anew: an achievement may have been earned since.
+void AchievementTrigger::onEnable() { invoke("Refresh", kDelay, [this] { Refresh(); }, true); }
 
 void AchievementTrigger::Refresh() {
   Log::info(fmt::format("Test: {}", items.size()));

@@ -8,8 +8,8 @@
 // (earned) pays its `_money` once, stores 2 (claimed) and reports the claim;
 // in any other state a click pays nothing, so neither a second click nor a
 // restart pays twice.
-// AchievementTrigger (on the panel) shows every card's state 0.01 s after it
-// is created: 0 locked, 1 claimable, 2 claimed.
+// AchievementTrigger (on the panel) shows every card's state 0.01 s after the
+// panel opens (the cards fill themselves first): 0 locked, 1 claimable, 2 claimed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,7 +35,7 @@ class AchievementInfo : public Component {
 
   static constexpr const char* kClaim = "Claim";
   static constexpr const char* kClaimed = "Claimed";
-  static constexpr float kClaimedFontSize = 45;
+  static constexpr float kClaimedFontSize = 24;  ///< the claim label's size: the word is longer
 };
 
 class AchievementMenuItem : public Component {
@@ -79,6 +79,7 @@ class AchievementTrigger : public Component {
   static constexpr float kDelay = 0.01f;  ///< s, after the cards have filled themselves
 
   void awake() override;
+  void onEnable() override;
   /// Shows every card's stored state.
   void Refresh();
 };
