@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
 #include "game/progress/GameProgress.h"
 #include "game/progress/Gold.h"
 #include "game/save/PlayerPrefsHelper.h"
@@ -49,7 +50,7 @@ void RateUsScreen::start() {
   if (PlayerPrefsHelper::GetRating()) return;
   const std::int32_t victories = PlayerPrefsHelper::GetVictories();
   const bool show3 = victories >= _showScreenEveryXVictories;
-  if (show3) PlayerPrefsHelper::SetVictories(0);
+  if (show3) GameManager::Victories(0);  // the manager's copy and the store together
   if (ShouldShow(victories, PlayerPrefsHelper::GetExecutionCount())) show(_rateUsScreen, true);
 }
 

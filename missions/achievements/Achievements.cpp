@@ -40,14 +40,7 @@ bool inMenu(Engine& e) { return e.activeScene().name() == GameManager::_menuScen
 
 void Achievements::start() {
   Engine& e = *engine();
-  if (!inMenu(e)) {
-    aircraft = e.find("Airplane");
-    if (!aircraft) aircraft = e.findWithTag("Player");
-    if (aircraft) {
-      _Aircraft = aircraft->getComponent<GAircraft>();
-      rb = aircraft->getComponent<Rigidbody>();
-    }
-  }
+  if (!inMenu(e)) findAircraft();
   if (Node* gm = e.find("GameManager")) gameProgress = gm->getComponent<GameProgress>();
   if (achievements.size() < kCount) achievements.resize(kCount);
   if (proBools.size() < 3) proBools.resize(3, false);
@@ -56,6 +49,16 @@ void Achievements::start() {
     if (!a.name.empty()) a.achievementState = AchievementNames::stored(a.name);
   isIngame = true;
   starAmount = levelAmount * GameProgress::_starsPerMission;
+}
+
+void Achievements::findAircraft() {
+  Engine& e = *engine();
+  nextSearch_ = e.time().realtimeSinceStartup + kSearchPeriod;
+  aircraft = e.find("Airplane");
+  if (!aircraft) aircraft = e.findWithTag("Player");
+  if (!aircraft) return;
+  _Aircraft = aircraft->getComponent<GAircraft>();
+  rb = aircraft->getComponent<Rigidbody>();
 }
 
 bool Achievements::earned(int i) const {
@@ -80,8 +83,10 @@ void Achievements::SetAchievementCompleted(int nr) {
 }
 
 void Achievements::update() {
-  if (!isIngame || !aircraft || inMenu(*engine())) return;
-  checkFlight();
+  if (!isIngame || inMenu(*engine())) return;
+  if (aircraft && (aircraft->isDestroyed() || !aircraft->activeInHierarchy())) aircraft = nullptr;
+  if (!aircraft && engine()->time().realtimeSinceStartup >= nextSearch_) findAircraft();
+  if (aircraft) checkFlight();
 }
 
 void Achievements::checkFlight() {

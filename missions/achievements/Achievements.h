@@ -64,6 +64,7 @@ class Achievements : public Component {
   static constexpr int kMissionsPerPlane = 10;
   static constexpr float kCircuitHeight = 100;  ///< m
   static constexpr float kAtRest = 0.1f;        ///< m/s
+  static constexpr float kSearchPeriod = 1.0f;  ///< s between looks for an aircraft switched on later
 
   /// Raised with the name when an achievement is earned / claimed (the analytics layer listens).
   static Event<const std::string&>& AchievementFinished();
@@ -86,6 +87,8 @@ class Achievements : public Component {
 
  private:
   bool earned(int i) const;
+  void findAircraft();
+  double nextSearch_ = 0;  ///< s of real time; the aircraft may be switched on after this starts
   void checkFlight();
   void checkProgress();
 };

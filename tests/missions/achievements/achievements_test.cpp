@@ -229,6 +229,18 @@ TEST_F(AchievementsTest, AnEarnedEntryIsNotReportedAgainAndAClaimedOneStaysClaim
   EXPECT_EQ(finished, (std::vector<std::string>{nameOf(19), nameOf(0), nameOf(1), nameOf(15)}));
 }
 
+TEST_F(AchievementsTest, AnAircraftSwitchedOnLaterIsWatchedToo) {
+  launch();
+  plane->setActive(false);  // the plane selector switches the chosen aircraft on after the detector started
+  engine_->runFor(0.5);
+  EXPECT_EQ(achievements->aircraft, nullptr);
+  plane->setActive(true);
+  plane->setPosition(Vec3(0, 10001, 0));
+  engine_->runFor(1.2);
+  EXPECT_EQ(achievements->aircraft, plane);
+  EXPECT_EQ(earned(), std::set<int>{13});
+}
+
 TEST_F(AchievementsTest, InTheMenuThereIsNoAircraftAndNoFlightRule) {
   engine_ = std::make_unique<Engine>();
   engine_->setActiveScene(std::make_unique<Scene>(engine_.get(), "Menu", 1));
