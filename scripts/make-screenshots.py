@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions]]    # default build/release (./run.sh builds it)
+    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions|channel|sound]]    # default build/release (./run.sh builds it)
 
 Scene pictures (docs/screenshots/):
   controls.png        the "Game" scene as free flight starts: the trainer on runway 36
@@ -40,11 +40,19 @@ screen over the flight (its gold as the count-up ends); the first page of the
 tutorial over the runway. With the argument "missions" after BUILD_DIR only
 these are made.
 
+Sound and achievements pictures (docs/screenshots/settings-menu.png,
+settings-game.png, achievements.png): the menu's settings panel, the
+in-flight settings screen behind the pause screen, and the achievements panel
+of a player who has claimed two achievements and earned two more (written into
+the throw-away data directory's key-value store first). With the argument
+"sound" after BUILD_DIR only these are made.
+
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
 """
 import json
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -238,6 +246,49 @@ def gunnery_scene(cam):
     return scene
 
 
+SOUND_SCRIPT = """
+wait-scene Menu 5
+wait 0.3 real
+click "Canvas/Main/Settings button"
+wait 0.3 real
+screenshot {out}/settings-menu.png
+click "Canvas/Menu settings/Settings panel/Frame/Back"
+click "Canvas/Main/Achievements button"
+wait 0.5 real
+screenshot {out}/achievements.png
+click "Canvas/Achievements corner/Achievements panel/Frame/Back"
+click text "Free flight"
+wait-scene Game 30
+wait 1.5
+click "Game UI/HUD/Pause"
+click "Game UI/Pause screen/Settings"
+wait 0.5 real
+screenshot {out}/settings-game.png
+"""
+
+# Stored achievement states of the player in the achievements picture (index: state).
+SOUND_ACHIEVEMENTS = {"First Flight Won": 2, "Mission Accomplished": 2, "New Wings": 1, "Speed Demon": 1}
+
+
+def sound_shots(exe, out, tmp):
+    data = os.path.join(tmp, "sound-data")
+    os.makedirs(data, exist_ok=True)
+    db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+    db.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID")
+    db.executemany("INSERT OR REPLACE INTO prefs VALUES (?, ?)",
+                   [("Achievement" + name, state) for name, state in SOUND_ACHIEVEMENTS.items()])
+    db.commit()
+    db.close()
+    path = os.path.join(tmp, "sound-shots.txt")
+    with open(path, "w") as f:
+        f.write(SOUND_SCRIPT.format(out=out))
+    subprocess.run([exe, "--offscreen", "--script", path, "--width", "1280", "--height", "720",
+                    "--data-dir", data, "--content-dir", os.path.join(ROOT, "content")],
+                   check=True, env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
+    for name in ("settings-menu", "achievements", "settings-game"):
+        print(os.path.join(out, name + ".png"))
+
+
 def flow_shots(exe, out, tmp):
     path = os.path.join(tmp, "flow-shots.txt")
     with open(path, "w") as f:
@@ -287,9 +338,13 @@ def main():
         if only == "channel":
             channel_shots(exe, out, tmp)
             return
+        if only == "sound":
+            sound_shots(exe, out, tmp)
+            return
         flow_shots(exe, out, tmp)
         if only == "flow":
             return
+        sound_shots(exe, out, tmp)
         channel_shots(exe, out, tmp)
         gun_shots()
         mission_shots()

@@ -103,6 +103,55 @@ def rotor(rng):
     return out
 
 
+def piston_engine(rng, fire_hz, body_gain, grit_cut, rock_hz=5):
+    """A piston engine's firing: pulses at fire_hz over two harmonics, a rocking
+    at rock_hz and filtered grit. 1 s holds whole periods (integer Hz)."""
+    n = RATE
+    out = []
+    for i in range(n):
+        t = i / RATE
+        phase = (t * fire_hz) % 1.0
+        pulse = math.exp(-phase * 7.0)
+        body = 0.6 * math.sin(2 * math.pi * fire_hz * t) + 0.3 * math.sin(2 * math.pi * 2 * fire_hz * t + 0.5)
+        rock = 1.0 + 0.2 * math.sin(2 * math.pi * rock_hz * t)
+        out.append((pulse * 0.8 + body * body_gain) * rock)
+    grit = lowpass(noise(n, rng), grit_cut)
+    return [o + 0.3 * g for o, g in zip(out, grit)]
+
+
+def turbine_engine(rng, whine_hz, roar_cut, roar_gain, slap_hz=0):
+    """A turbine: low-passed roar, a compressor whine at whine_hz and, for a
+    helicopter, blade slaps at slap_hz. 1 s loop, cross-faded."""
+    n = RATE
+    fade = RATE // 5
+    roar = loop_crossfade(lowpass(noise(n + fade, rng), roar_cut), fade)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        whine = 0.25 * math.sin(2 * math.pi * whine_hz * t) + 0.1 * math.sin(2 * math.pi * 2 * whine_hz * t)
+        slap = 0.0
+        if slap_hz:
+            slap = math.exp(-((t * slap_hz) % 1.0) * 12.0) * 0.9
+        out.append(roar[i] * roar_gain * (1.0 + slap) + whine)
+    return out
+
+
+def muffled(make, cutoff=500):
+    """The cockpit version of an engine sound: the cabin cuts its highs."""
+    return lambda rng: lowpass(make(rng), cutoff)
+
+
+# The hangar's engines: idle is played from pitch 1 upwards, full from pitch 0.5
+# up to 1 (propellers) or 1.25 (turbines), so full holds the high-power sound.
+ENGINES = {
+    "trainer": (lambda r: piston_engine(r, 30, 0.5, 900), lambda r: piston_engine(r, 90, 0.4, 2200)),
+    "aerobatic": (lambda r: piston_engine(r, 36, 0.4, 1200), lambda r: piston_engine(r, 110, 0.35, 2800)),
+    "bushplane": (lambda r: piston_engine(r, 27, 0.8, 700, 3), lambda r: piston_engine(r, 75, 0.7, 1600, 3)),
+    "waterbomber": (lambda r: turbine_engine(r, 700, 500, 1.0), lambda r: turbine_engine(r, 1400, 1400, 1.2)),
+    "helicopter": (lambda r: turbine_engine(r, 900, 350, 0.8, 6), lambda r: turbine_engine(r, 1600, 900, 1.0, 9)),
+}
+
+
 def wind(rng):
     n = 3 * RATE
     fade = RATE // 2
@@ -175,6 +224,56 @@ def gear(rng):
     return [o * e for o, e in zip(out, env)]
 
 
+def gear_start(rng):
+    # The pump spinning up: a rising whine over 0.4 s.
+    n = int(0.4 * RATE)
+    grit = lowpass(noise(n, rng), 2500)
+    out = [math.sin(2 * math.pi * (120 + 150 * i / n) * i / RATE) * 0.4 * (i / n) + grit[i] * 0.1 for i in range(n)]
+    return [o * e for o, e in zip(out, envelope(n, 0.02, 0.02))]
+
+
+def gear_motor(rng):
+    # The gear's motor running: 1 s of 180 Hz hum with a 6 Hz ripple (whole periods) and grit.
+    n = RATE
+    grit = loop_crossfade(lowpass(noise(n + RATE // 10, rng), 2000), RATE // 10)
+    return [(math.sin(2 * math.pi * 180 * i / RATE) * 0.35 + grit[i] * 0.15) *
+            (1.0 + 0.2 * math.sin(2 * math.pi * 6 * i / RATE)) for i in range(n)]
+
+
+def gear_end(rng):
+    # The legs locking: a clunk.
+    n = int(0.35 * RATE)
+    grit = lowpass(noise(n, rng), 2000)
+    return [(math.sin(2 * math.pi * 90 * i / RATE) + grit[i] * 2.0) * math.exp(-i / RATE * 18.0) for i in range(n)]
+
+
+def crash_water(rng):
+    # A splash: a bright noise burst that dies into bubbling.
+    n = int(1.4 * RATE)
+    x = noise(n, rng)
+    hi = [a - b for a, b in zip(x, lowpass(x, 1500))]
+    low = lowpass(x, 600)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        bubble = math.sin(2 * math.pi * (300 + 200 * math.sin(2 * math.pi * 7 * t)) * t) * 0.2 * math.exp(-t * 2.0)
+        out.append(hi[i] * 1.2 * math.exp(-t * 6.0) + low[i] * 1.5 * math.exp(-t * 3.0) + bubble * (t > 0.2))
+    return [o * e for o, e in zip(out, envelope(n, 0.005, 0.2))]
+
+
+def chime(freqs, step, decay):
+    def make(rng):
+        n = int((step * len(freqs) + 0.4) * RATE)
+        out = [0.0] * n
+        for k, f in enumerate(freqs):
+            s0 = int(k * step * RATE)
+            for i in range(n - s0):
+                t = i / RATE
+                out[s0 + i] += (math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t)) * math.exp(-t * decay)
+        return out
+    return make
+
+
 def coin(rng):
     n = int(0.45 * RATE)
     out = []
@@ -232,7 +331,19 @@ SOUNDS = [
     ("explosion.wav", explosion),
     ("coin.wav", coin),
     ("button_click.wav", button_click),
+    ("gear_start.wav", gear_start),
+    ("gear_motor.wav", gear_motor),
+    ("gear_end.wav", gear_end),
+    ("crash_water.wav", crash_water),
+    ("checkpoint.wav", chime((784.0, 1175.0), 0.09, 8.0)),
+    ("star.wav", chime((1047.0, 1319.0, 1568.0, 2093.0), 0.07, 7.0)),
 ]
+for _plane, (_idle, _full) in ENGINES.items():
+    SOUNDS += [
+        ("engine_%s_idle.wav" % _plane, _idle),
+        ("engine_%s_full.wav" % _plane, _full),
+        ("engine_%s_inside.wav" % _plane, muffled(_full)),
+    ]
 
 
 def main():
