@@ -253,6 +253,7 @@ void EngineInternal::deactivateSubtree(Node& node) {
 void EngineInternal::destroyLater(Node* node) {
   if (!node || node->destroyed_) return;
   node->destroyed_ = true;
+  Node::lookupsChanged();
   destroyNodes_.push_back(node);
   if (!inFrame_ && node->scene_ && !node->scene_->isLive()) flushEndOfFrame();
 }
@@ -481,6 +482,7 @@ void EngineInternal::setActiveScene(std::unique_ptr<Scene> scene) {
   Scene* old = activeScene_.get();
   while (!old->roots_.empty()) destroyNow(old->roots_.back().get());
   activeScene_ = std::move(scene);
+  Node::lookupsChanged();
   activeScene_->engine_ = &engine_;
   time_.timeScale = 1.0f;
   activeScene_->live_ = true;

@@ -5,12 +5,22 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace wh {
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+namespace {
+// Scene files are read into nodes on the loader's worker thread.
+std::atomic<std::uint64_t> g_lookupGeneration{0};
+}  // namespace
+
+std::uint64_t Node::lookupGeneration() { return g_lookupGeneration.load(std::memory_order_relaxed); }
+void Node::lookupsChanged() { g_lookupGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+Node::Node(std::string name) : name_(std::move(name)) { lookupsChanged(); }
 
 Node::~Node() {
+  lookupsChanged();
   // Children first, then components, mirroring creation.
   children_.clear();
   components_.clear();
@@ -51,6 +61,7 @@ void Node::setSceneRecursive(Scene* s) {
 void Node::setParent(Node* newParent, bool keepWorldPose) {
   if (newParent == parent_ || newParent == this) return;
   if (newParent && newParent->isChildOf(this)) return;  // would make a cycle
+  lookupsChanged();
   Vec3 wp = position();
   Quat wr = rotation();
   Vec3 ws = lossyScale();
@@ -260,6 +271,7 @@ void Node::collectComponents(std::vector<Component*>& out, bool includeInactive)
 
 void Node::destroy(Node* node) {
   if (!node || node->destroyed_) return;
+  lookupsChanged();
   Engine* e = node->engine();
   if (e && node->scene_) {
     EngineInternal::of(*e).destroyLater(node);
@@ -280,6 +292,7 @@ void Node::dontDestroyOnLoad() {
   if (!owned) return;
   r->setSceneRecursive(&e->persistentScene());
   e->persistentScene().roots_.push_back(std::move(owned));
+  lookupsChanged();
 }
 
 }  // namespace wh

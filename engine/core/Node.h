@@ -9,6 +9,8 @@
 // that mirror nodes (the physics layer) can tell a teleport from their own write.
 #include "engine/core/Math.h"
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,12 +27,22 @@ class Node {
  public:
   explicit Node(std::string name = "Node");
   ~Node();
+
+  /// Counts every change that can change which node a look-up by name finds
+  /// (a node made, renamed, moved, destroyed or freed, a root added, a scene
+  /// made active), across every engine and thread. A caller may keep an
+  /// answer while the count stays the same.
+  static std::uint64_t lookupGeneration();
+  static void lookupsChanged();
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
 
   // --- identity
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n) {
+    name_ = std::move(n);
+    lookupsChanged();
+  }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   bool compareTag(std::string_view t) const { return tag_ == t; }

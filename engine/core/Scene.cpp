@@ -20,6 +20,7 @@ Node* Scene::adopt(std::unique_ptr<Node> node) {
   raw->setSceneRecursive(this);
   raw->updateActiveInHierarchy(true);
   roots_.push_back(std::move(node));
+  Node::lookupsChanged();
   if (live_ && engine_ && raw->activeInHierarchy()) EngineInternal::of(*engine_).activateSubtree(*raw);
   return raw;
 }
@@ -29,6 +30,7 @@ std::unique_ptr<Node> Scene::release(Node* root) {
   if (it == roots_.end()) return nullptr;
   auto owned = std::move(*it);
   roots_.erase(it);
+  Node::lookupsChanged();
   return owned;
 }
 

@@ -169,8 +169,10 @@ void World::syncBody(Body& b, double dt) {
     r.updateInertiaTensor();
     b.appliedMass = m;
   }
-  Vec3 g = rb.useGravity ? toVec(world.getGravity()) : Vec3(0);
-  r.setGravity(toBt(g));
+  // The world's gravity as it is, in double: g++ 12 at -O2 dropped the
+  // rounding of a double → float → double round trip here for two of the
+  // three components only, so optimised and unoptimised builds flew apart.
+  r.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
   r.setAngularFactor(rb.freezeRotation ? 0.0 : 1.0);
 
   Node& node = *rb.node();

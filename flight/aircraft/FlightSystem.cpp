@@ -1,6 +1,7 @@
 #include "flight/aircraft/FlightSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 
 #include <cstdlib>
 
@@ -27,6 +28,17 @@ FlightSystem& FlightSystem::current() {
   if (FlightSystem* f = find()) return *f;
   Log::error("FlightSystem: shared flight values asked for while no engine exists");
   std::abort();
+}
+
+Node* FlightSystem::findNode(const std::string& name) {
+  const std::uint64_t generation = Node::lookupGeneration();
+  if (!foundValid_ || generation != foundGeneration_ || name != foundName_) {
+    found_ = engine_.find(name);
+    foundName_ = name;
+    foundGeneration_ = generation;
+    foundValid_ = true;
+  }
+  return found_;
 }
 
 void FlightSystem::physicsStep(float /*dt*/) {

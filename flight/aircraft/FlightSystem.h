@@ -18,6 +18,9 @@
 #include "flight/pivots/NamedValues.h"
 #include "flight/wind/GWindState.h"
 
+#include <cstdint>
+#include <string>
+
 namespace wh {
 
 class GAircraft;
@@ -61,6 +64,12 @@ class FlightSystem : public EngineSystem {
   /// while the engine lives (outlives scene changes and restarts).
   NamedValues anyPivots;
 
+  /// The node named `name` anywhere in the engine's scenes (Engine::find).
+  /// Every aircraft of a fleet asks for the same boost sound node at set-up,
+  /// so the answer is kept while no node is made, renamed, moved or destroyed
+  /// (a walk of the whole scene per aircraft grew with the square of the fleet).
+  Node* findNode(const std::string& name);
+
   // --- EngineSystem
   void physicsStep(float dt) override;
 
@@ -68,6 +77,10 @@ class FlightSystem : public EngineSystem {
   Engine& engine_;
   std::int64_t teleportRaisedInStep_ = -1;  ///< fixed step count when raiseTeleport last ran
   std::int64_t teleportSeenInStep_ = -1;    ///< fixed step count when an aircraft last stepped with the flag
+  std::string foundName_;                   ///< findNode's last question and answer
+  Node* found_ = nullptr;
+  std::uint64_t foundGeneration_ = 0;       ///< Node::lookupGeneration() of that answer
+  bool foundValid_ = false;
 };
 
 }  // namespace wh

@@ -112,8 +112,8 @@ void GAircraft::setUp() {
   if (FlightSystem& shared = flight(); !shared.singleton) shared.singleton = this;
 
   nitroSound_ = nullptr;
-  if (Engine* e = engine())
-    if (Node* n = e->find(inputThrottleNitroSoundNodeName)) nitroSound_ = n->getComponent<AudioSource>();
+  if (engine())
+    if (Node* n = flight().findNode(inputThrottleNitroSoundNodeName)) nitroSound_ = n->getComponent<AudioSource>();
 
   tmp_lineRenderer_material = kAdditiveParticleShader;
   center = rigidbody_->centerOfMass();

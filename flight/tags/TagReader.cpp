@@ -8,12 +8,6 @@
 namespace wh {
 namespace {
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 /// The value between prefix and suffix, as a view into `name`; false when absent.
 bool cut(std::string_view name, std::string_view prefix, std::string_view suffix, std::string_view& value) {
@@ -26,11 +20,33 @@ bool cut(std::string_view name, std::string_view prefix, std::string_view suffix
   return true;
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+/// string_view::find with ASCII letters compared without case.
+std::size_t findIgnoreCase(std::string_view text, std::string_view part, std::size_t from) {
+  if (from > text.size() || part.size() > text.size() - from) return std::string_view::npos;
+  // Tag keys start with '_': such a first character is found by the library's scan.
+  const bool jump = !part.empty() && lower(part[0]) == part[0] && !(part[0] >= 'a' && part[0] <= 'z');
+  for (std::size_t i = from, last = text.size() - part.size(); i <= last; ++i) {
+    if (jump && (i = text.find(part[0], i)) > last) return std::string_view::npos;
+    std::size_t k = 0;
+    while (k < part.size() && lower(text[i + k]) == lower(part[k])) ++k;
+    if (k == part.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+/// cut() without case, the value in lower case. Compares in place: set-up
+/// reads every key of every tagged node, and lowering copies of the names
+/// cost a fleet of a thousand aircraft about a third of its discovery.
 bool cutIgnoreCase(std::string_view name, std::string_view prefix, std::string_view suffix, std::string& value) {
-  const std::string lowName = lowered(name);
-  std::string_view v;
-  if (!cut(lowName, lowered(prefix), lowered(suffix), v)) return false;
-  value.assign(v);
+  const std::size_t p = findIgnoreCase(name, prefix, 0);
+  if (p == std::string_view::npos || p == 0) return false;
+  const std::size_t start = p + prefix.size();
+  const std::size_t q = findIgnoreCase(name, suffix, start);
+  if (q == std::string_view::npos) return false;
+  value.assign(name.substr(start, q - start));
+  for (char& c : value) c = lower(c);
   return true;
 }
 
@@ -101,7 +117,8 @@ bool TagReader::parseNumber(std::string_view text, float& value) {
 }
 
 bool TagReader::parseTruth(std::string_view text) {
-  const std::string t = lowered(text);
+  std::string t(text);
+  for (char& c : t) c = lower(c);
   return t == "true" || t == "1" || t == "enabled";
 }
 

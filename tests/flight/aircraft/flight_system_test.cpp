@@ -3,6 +3,7 @@
 // flies with its own engine's values even while another engine is the current one.
 #include "flight/aircraft_rig.h"
 
+#include "engine/audio/AudioSource.h"
 #include "flight/aircraft/FlightSystem.h"
 #include "flight/pivots/GPivot.h"
 #include "flight/wind/GWindBasic.h"
@@ -77,6 +78,43 @@ TEST(FlightSystem, AnAircraftReadsItsOwnEnginesValuesWhileAnotherIsCurrent) {
   // With the other engine gone the flying one is current again.
   EXPECT_FALSE(GAircraft::isSimulationPaused());
   EXPECT_EQ(GAircraft::singleton(), rig.aircraft);
+}
+
+// The boost sound node is looked up once for a whole fleet; the kept answer
+// must still follow every change of the scene that could alter it.
+TEST(FlightSystem, TheKeptNodeAnswerFollowsNodesMadeRenamedMovedAndDestroyed) {
+  Engine engine;
+  FlightSystem& shared = FlightSystem::of(engine);
+  EXPECT_EQ(shared.findNode("sound_nitro"), nullptr);
+  Node* holder = engine.createNode("Sounds");
+  Node* made = holder->createChild("sound_nitro");
+  EXPECT_EQ(shared.findNode("sound_nitro"), made);
+  EXPECT_EQ(shared.findNode("Sounds"), holder);  // another question, another answer
+  made->setName("sound_engine");
+  EXPECT_EQ(shared.findNode("sound_nitro"), nullptr);
+  Node* second = engine.createNode("sound_nitro");
+  EXPECT_EQ(shared.findNode("sound_nitro"), second);
+  made->setName("sound_nitro");
+  made->setParent(nullptr);  // now a root after `second`: the walk meets `second` first
+  EXPECT_EQ(shared.findNode("sound_nitro"), second);
+  Node::destroy(second);
+  EXPECT_EQ(shared.findNode("sound_nitro"), made);
+  engine.frame(0.0f);
+  EXPECT_EQ(shared.findNode("sound_nitro"), made);
+  Node::destroy(made);
+  engine.frame(0.0f);
+  EXPECT_EQ(shared.findNode("sound_nitro"), nullptr);
+
+  // Aircraft set up after the node appears find it, those before kept none.
+  AircraftRig early(engine);
+  early.aircraft->globalDebugNodes = false;
+  early.setUp();
+  auto* sound = engine.createNode("sound_nitro")->addComponent<AudioSource>();
+  AircraftRig late(engine);
+  late.aircraft->globalDebugNodes = false;
+  late.setUp();
+  EXPECT_EQ(early.aircraft->nitroSound(), nullptr);
+  EXPECT_EQ(late.aircraft->nitroSound(), sound);
 }
 
 TEST(FlightSystem, WithoutAnEngineTheNamedValuesAndTheWindAreEmpty) {
