@@ -65,7 +65,7 @@ def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
     nodes = []
     for n in game["nodes"]:
         # The portrait has its own camera and aircraft, and no control overlay or game screens.
-        if n.get("name") in ("Airplanes", "Main Camera", "Flight Controls", "Game UI"):
+        if n.get("name") in ("Airplanes", "Flight Controls", "Game UI", "HUD Screen") or "cameras/GameCameras.json" in n.get("include", ""):
             continue
         nodes.append(n)
     x, y, z = pos

@@ -10,6 +10,8 @@
 #include "game/menus/MissionInfo.h"
 #include "missions/tutorial/TutorialManager.h"
 #include "player/aircraft/GearAnimation.h"
+#include "player/cameras/CameraFollow.h"
+#include "player/cameras/ChangeCamera.h"
 #include "player/controls/BrakesButton.h"
 #include "player/controls/LandingGearsToggle.h"
 #include "player/hud/HudAnalytics.h"
@@ -71,6 +73,18 @@ void HudMediator::OnLandingGearAnimationDone() {
   if (_toggle) _toggle->setInteractable(true);
 }
 
+void HudMediator::CycleCamera() {
+  if (ChangeCamera* views = engine()->findObjectOfType<ChangeCamera>()) views->Cycle();
+}
+
+void HudMediator::BeginCameraDrag() {
+  if (CameraFollow* c = engine()->findObjectOfType<CameraFollow>()) c->OnBeginDrag();
+}
+
+void HudMediator::EndCameraDrag() {
+  if (CameraFollow* c = engine()->findObjectOfType<CameraFollow>()) c->OnEndDrag();
+}
+
 void HudMediator::TutorialStarted() { HudAnalytics::Tutorial(MissionAction::Started); }
 
 void HudMediator::TutorialCompleted() {
@@ -110,6 +124,9 @@ WH_REGISTER_COMPONENT(HudMediator, [](auto& t) {
   t.field("brakeHeldColor", &HudMediator::brakeHeldColor);
   t.op("TutorialStarted", &HudMediator::TutorialStarted);
   t.op("TutorialCompleted", &HudMediator::TutorialCompleted);
+  t.op("CycleCamera", &HudMediator::CycleCamera);
+  t.op("BeginCameraDrag", &HudMediator::BeginCameraDrag);
+  t.op("EndCameraDrag", &HudMediator::EndCameraDrag);
 });
 
 }  // namespace wh

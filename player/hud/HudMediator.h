@@ -12,7 +12,8 @@
 // gear) the gear toggle is hidden, since there is nothing to retract.
 //
 // Gear down (state true) shows the brake button, gear up hides it. While the
-// brake button is held it takes `brakeHeldColor`.
+// brake button is held it takes `brakeHeldColor`. The view button cycles
+// the game camera's views through CycleCamera.
 //
 // No game manager: one error in the log and the mediator switches itself
 // off. No tutorial manager: one error in the log and no tutorial; the gear
@@ -46,6 +47,11 @@ class HudMediator : public Component {
   void OnLandingGearStateChanged(bool state);
   void OnLandingGearAnimationStarted();
   void OnLandingGearAnimationDone();
+  /// The view button: the game camera's next view (ChangeCamera::Cycle).
+  void CycleCamera();
+  /// The camera drag area: a drag swings the game camera (CameraFollow).
+  void BeginCameraDrag();
+  void EndCameraDrag();
 
   void start() override;
   void update() override;

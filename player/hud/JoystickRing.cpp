@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "player/controls/Joystick.h"
 
 namespace wh {
@@ -10,13 +11,13 @@ void JoystickRing::start() {
   if (!ring) ring = node()->find("Ring");
   if (!joystick) joystick = node()->getComponent<Joystick>();
   if (ring) {
-    restLocal_ = ring->localPosition();
+    restAnchor_ = rectTransformOf(*ring).anchoredPosition;
     hasRest_ = true;
   }
 }
 
 void JoystickRing::rest() {
-  if (ring && hasRest_) ring->setLocalPosition(restLocal_);
+  if (ring && hasRest_) rectTransformOf(*ring).anchoredPosition = restAnchor_;
 }
 
 void JoystickRing::onDisable() { rest(); }

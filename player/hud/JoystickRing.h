@@ -25,7 +25,7 @@ class JoystickRing : public Component, public PointerHandler {
 
  private:
   void rest();
-  Vec3 restLocal_{0};
+  Vec2 restAnchor_{0};  ///< canvas units, the ring's place at rest
   bool hasRest_ = false;
 };
 
