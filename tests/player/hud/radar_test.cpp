@@ -12,6 +12,7 @@
 #include "missions/core/Mission.h"
 #include "player/hud/Blip.h"
 #include "player/hud/Radar.h"
+#include "player/hud/SceneLandmark.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,20 @@ TEST(Radar, AMarkAnnouncedTwiceReplacesTheFirstAndAnUnknownRemovalIsIgnored) {
   rig.frames(1.1f);
   ASSERT_EQ(rig.radar->blips.size(), 1u);
   EXPECT_FLOAT_EQ(rig.radar->blips.front()->node()->getComponent<CanvasGroup>()->alpha, 1.0f);
+}
+
+TEST(Radar, AScenesOwnLandmarkShowsWhileItIsOn) {
+  RadarRig rig;
+  Node* mark = rig.engine.createNode("Airfield mark");
+  mark->setPosition(Vec3(0, 0, 1500));
+  auto* landmark = mark->addComponent<SceneLandmark>();
+  landmark->MarkID = "Airfield";
+  rig.frames(0.1f);
+  ASSERT_NE(rig.blip("Airfield"), nullptr);
+  EXPECT_EQ(rig.blip("Airfield")->WorldPosition, Vec3(0, 0, 1500));
+  mark->setActive(false);
+  rig.frames(1.1f);
+  EXPECT_TRUE(rig.radar->blips.empty());
 }
 
 TEST(Radar, WithoutAMissionItShowsNothingAndStillTurns) {
