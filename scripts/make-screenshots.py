@@ -159,6 +159,8 @@ def game_scene(mark):
         for c in n.get("children", []):
             absolute(c)
 
+    # The game manager, as a run through the menu has it: the HUD's links need it.
+    game["nodes"].insert(0, {"include": os.path.join(ROOT, "content", "flow", "GameManager.json")})
     for n in game["nodes"]:
         absolute(n)
     if mark:

@@ -28,7 +28,7 @@ void HudMediator::start() {
   }
   if (!_tutorialManager) _tutorialManager = engine()->findObjectOfType<TutorialManager>(true);
   if (!_tutorialManager) {
-    Log::error("HudMediator on " + node()->path() + ": no tutorial manager in the scene (_tutorialManager); no tutorial");
+    Log::warning("HudMediator on " + node()->path() + ": no tutorial manager in the scene (_tutorialManager); no tutorial");
   } else {
     tutorialStartedId_ = _tutorialManager->OnTutorialStarted.add([this] { TutorialStarted(); });
     tutorialDoneId_ = _tutorialManager->OnTutorialCompleted.add([this] { TutorialCompleted(); });

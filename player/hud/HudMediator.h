@@ -16,7 +16,7 @@
 // the game camera's views through CycleCamera.
 //
 // No game manager: one error in the log and the mediator switches itself
-// off. No tutorial manager: one error in the log and no tutorial; the gear
+// off. No tutorial manager: one warning in the log and no tutorial; the gear
 // and brake links still work.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
