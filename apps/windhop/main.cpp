@@ -12,7 +12,9 @@
 #include "engine/services/DataDirectory.h"
 #include "game/menus/PlaneSelector.h"
 
+#include "ads/analytics/AnalyticEvents.h"
 #include "apps/common/NumberOption.h"
+#include "player/hud/HudAnalytics.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,9 +46,21 @@ std::string checkFolder(const std::string& dir) {
   return ec ? ec.message() : "expected a folder, not a file";
 }
 
+/// The HUD raises its start and tutorial events without naming the analytics
+/// catalogue, which sits above it in the library order; the program joins them.
+void reportHudEvents() {
+  using A = wh::AnalyticEvents;
+  wh::HudAnalytics::Mission.add([](const std::string& title, wh::MissionAction a, wh::MissionResult r) {
+    A::Mission(title, static_cast<A::MissionAction>(a), static_cast<A::MissionResult>(r));
+  });
+  wh::HudAnalytics::FreeFlight.add([](wh::MissionAction a) { A::FreeFlight(static_cast<A::MissionAction>(a)); });
+  wh::HudAnalytics::Tutorial.add([](wh::MissionAction a) { A::Tutorial(static_cast<A::MissionAction>(a)); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  reportHudEvents();
   CLI::App app{"Windhop, a flight game"};
   bool headless = false, version = false, offscreen = false;
   wh::HeadlessOptions opts;
