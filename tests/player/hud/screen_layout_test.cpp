@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTestDriver.h"
 #include "player/cameras/CameraFollow.h"
 #include "player/cameras/ChangeCamera.h"
 #include "player/hud/Radar.h"
@@ -166,6 +167,36 @@ TEST(InFlightScreen, EveryHangarAircraftHasChaseOrbitAndCockpitViewsOnTheCKey) {
       s.engine.frame(kFrame);
     }
   }
+}
+
+TEST(InFlightScreen, TheViewButtonCyclesTheViewsAndADragOnTheOpenScreenSwingsTheCamera) {
+  Screenful s(0, 1280, 720);
+  ASSERT_NE(s.player, nullptr);
+  UiTestDriver ui(s.engine);
+  Node* camera = s.engine.find("Main Camera");
+  auto* views = camera->getComponent<ChangeCamera>();
+  ASSERT_TRUE(ui.click("HUD Screen/View"));
+  EXPECT_EQ(views->view(), CameraView::orbit);
+  ASSERT_TRUE(ui.click("HUD Screen/View"));
+  EXPECT_EQ(views->view(), CameraView::cockpit);
+  ASSERT_TRUE(ui.click("HUD Screen/View"));
+  EXPECT_EQ(views->view(), CameraView::chase);
+
+  ui.frame();
+  const Vec3 ahead = camera->forward();
+  const Vec2 centre(640, 360);
+  ui.moveTo(centre);
+  ui.press(centre);
+  ui.moveTo(centre + Vec2(20, 0));  // past the drag threshold: the drag begins here
+  auto* follow = camera->getComponent<CameraFollow>();
+  ASSERT_TRUE(follow->_dragging);
+  const Vec2 start = follow->_startPos;
+  for (int i = 1; i <= 6; ++i) ui.moveTo(start + Vec2(30.0f * i, 0));  // a quarter of the height: yaw 90
+  ui.frame();
+  EXPECT_NEAR(std::acos(std::clamp(dot(camera->forward(), ahead), -1.0f, 1.0f)) * kRad2Deg, 90.0f, 2.0f);
+  ui.release(start + Vec2(180, 0));
+  ui.frame();
+  EXPECT_GT(dot(camera->forward(), ahead), 0.99f) << "looks at the aircraft again";
 }
 
 }  // namespace
