@@ -143,6 +143,11 @@ void Radar::ReScale() {
 }
 
 void Radar::update() {
+  if (!subscribed_ && lookups_ < kMissionLookupFrames) {
+    ++lookups_;
+    if (!mission) mission = engine()->findObjectOfType<Mission>();
+    if (mission) subscribe(mission);
+  }
   if (!player) player = engine()->findWithTag("Player");
   place();
 }

@@ -15,7 +15,8 @@
 // Marks arrive through the running mission's OnAddLandMark / OnRemoveLandMark
 // (`mission`; unset: the active Mission of the scene, found at start, so the
 // radar subscribes before the mission's conditions announce their first
-// marks). A blip fades in over 1 s; a removed mark's blip fades out over 1 s
+// marks; a mission node switched on by its manager just after the radar
+// started is still found, in the radar's first `kMissionLookupFrames` frames). A blip fades in over 1 s; a removed mark's blip fades out over 1 s
 // and then returns to a pool. Blips come from that pool (`poolSize` made at
 // start, grown only when more marks are shown at once), so neither a frame
 // nor a mark event after the first ones allocates a node. A mark added again
@@ -65,6 +66,7 @@ class Radar : public Component {
   static constexpr float kFadeSeconds = 1.0f;
   static constexpr float kZoomSeconds = 0.5f;
   static constexpr int kMaxScaleFactor = 4;
+  static constexpr int kMissionLookupFrames = 10;
 
   void OnAddBlip(Mission* sender, const LandmarkMessageEvent& msg);
   void OnRemoveBlip(Mission* sender, const LandmarkMessageEvent& msg);
@@ -92,6 +94,7 @@ class Radar : public Component {
   Tween zoom_;
   MissionManager* manager_ = nullptr;
   Mission* subscribed_ = nullptr;
+  int lookups_ = 0;  ///< frames spent looking for a mission that was not there at start
   Event<Mission*, const LandmarkMessageEvent&>::Id addId_ = 0, removeId_ = 0;
 };
 

@@ -229,6 +229,26 @@ TEST(Radar, AScenesOwnLandmarkShowsWhileItIsOn) {
   EXPECT_TRUE(rig.radar->blips.empty());
 }
 
+TEST(Radar, FindsAMissionSwitchedOnJustAfterItStarted) {
+  Engine engine;
+  engine.createNode("Plane")->setTag("Player");
+  Node* missionNode = engine.createNode("Mission 2");
+  auto* mission = missionNode->addComponent<Mission>();
+  missionNode->setActive(false);
+  Node* prefab = engine.createNode("Blip template");
+  prefab->addComponent<Image>();
+  prefab->setActive(false);
+  Node* panel = engine.createNode("Radar");
+  panel->createChild("Disc");
+  auto* radar = panel->addComponent<Radar>();
+  radar->BlipPrefab = prefab;
+  engine.frame(0.0f);
+  missionNode->setActive(true);  // the mission manager's start, after the radar's
+  engine.frame(kFrame);
+  mission->AddLandMark("Waypoint_0_0", Vec3(0, 0, 500), MissionType::CheckPoint);
+  ASSERT_EQ(radar->blips.size(), 1u);
+}
+
 TEST(Radar, WithoutAMissionItShowsNothingAndStillTurns) {
   Engine engine;
   Node* player = engine.createNode("Plane");
