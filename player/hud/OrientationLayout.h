@@ -5,7 +5,7 @@
 // width, so one canvas unit is about one reference pixel either way. Each
 // PortraitRect below it holds the rectangle its node takes in portrait; the
 // node's own RectTransform values (read when the layout starts) are the
-// landscape ones. The switch happens only when the orientation changes.
+// landscape ones. They are applied again only when the window's size changes.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
