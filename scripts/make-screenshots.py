@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions|channel|sound]]    # default build/release (./run.sh builds it)
+    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions|channel|sound|hud]]    # default build/release (./run.sh builds it)
 
 Scene pictures (docs/screenshots/):
   controls.png        the "Game" scene as free flight starts: the trainer on runway 36
@@ -47,6 +47,14 @@ of a player who has claimed two achievements and earned two more (written into
 the throw-away data directory's key-value store first). With the argument
 "sound" after BUILD_DIR only these are made.
 
+In-flight screen pictures (docs/screenshots/hud-*.png, docs/hud.md): the
+"Game" scene's free flight in the trainer on runway 36 with the instruments,
+the radar and the controls, in landscape (1280x720) and portrait (720x1280),
+in the chase view and the cockpit view (the C key twice), and the same with a
+course's next checkpoint 900 m ahead on the radar (a scene landmark in a copy
+of the scene, standing in for the course mission's mark). With the argument
+"hud" after BUILD_DIR only these are made.
+
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
 """
@@ -80,7 +88,7 @@ def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
     nodes = []
     for n in game["nodes"]:
         # The portrait has its own camera and aircraft, and no control overlay or game screens.
-        if n.get("name") in ("Airplanes", "Main Camera", "Flight Controls", "Game UI"):
+        if n.get("name") in ("Airplanes", "Flight Controls", "Game UI", "HUD Screen") or "cameras/GameCameras.json" in n.get("include", ""):
             continue
         nodes.append(n)
     x, y, z = pos
@@ -288,6 +296,52 @@ def sound_shots(exe, out, tmp):
     for name in ("settings-menu", "achievements", "settings-game"):
         print(os.path.join(out, name + ".png"))
 
+# picture, window size, views to cycle through (0 chase, 2 cockpit), with the course mark
+HUD_SHOTS = [
+    ("hud-landscape-chase.png", (1280, 720), 0, False),
+    ("hud-landscape-cockpit.png", (1280, 720), 2, False),
+    ("hud-portrait-chase.png", (720, 1280), 0, False),
+    ("hud-portrait-cockpit.png", (720, 1280), 2, False),
+    ("hud-course-landscape.png", (1280, 720), 0, True),
+    ("hud-course-portrait.png", (720, 1280), 0, True),
+]
+
+
+def game_scene(mark):
+    """The Game scene with its includes made absolute; `mark` adds a checkpoint on the radar."""
+    folder = os.path.join(ROOT, "content", "scenes")
+    game = json.load(open(os.path.join(folder, "Game.json")))
+
+    def absolute(n):
+        if "include" in n and not os.path.isabs(n["include"]):
+            n["include"] = os.path.normpath(os.path.join(folder, n["include"]))
+        for c in n.get("children", []):
+            absolute(c)
+
+    # The game manager, as a run through the menu has it: the HUD's links need it.
+    game["nodes"].insert(0, {"include": os.path.join(ROOT, "content", "flow", "GameManager.json")})
+    for n in game["nodes"]:
+        absolute(n)
+    if mark:
+        game["nodes"].append({"name": "Course mark", "position": [0, 80, 430],
+                              "components": [{"type": "SceneLandmark", "MarkID": "Waypoint_0_0"}]})
+    return game
+
+
+def hud_shots(exe, out, tmp):
+    data = os.path.join(tmp, "data")
+    for png, size, views, mark in HUD_SHOTS:
+        scene_path = os.path.join(tmp, png.replace(".png", ".json"))
+        json.dump(game_scene(mark), open(scene_path, "w"))
+        script = os.path.join(tmp, png.replace(".png", ".txt"))
+        with open(script, "w") as f:
+            f.write("wait 1.5\n" + "key tap c\n" * views + "wait 0.2\nscreenshot %s\n" % os.path.join(out, png))
+        subprocess.run([exe, "--offscreen", "--script", script, "--scene-file", scene_path,
+                        "--width", str(size[0]), "--height", str(size[1]), "--data-dir", data,
+                        "--content-dir", os.path.join(ROOT, "content")],
+                       check=True, env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
+        print(os.path.join(out, png))
+
 
 def flow_shots(exe, out, tmp):
     path = os.path.join(tmp, "flow-shots.txt")
@@ -341,6 +395,9 @@ def main():
         if only == "sound":
             sound_shots(exe, out, tmp)
             return
+        if only == "hud":
+            hud_shots(exe, out, tmp)
+            return
         flow_shots(exe, out, tmp)
         if only == "flow":
             return
@@ -348,6 +405,8 @@ def main():
         channel_shots(exe, out, tmp)
         gun_shots()
         mission_shots()
+
+        hud_shots(exe, out, tmp)
         for png, scene_name, seconds in SCENE_SHOTS:
             shoot(os.path.join(out, png), seconds, ["--scene", scene_name], (1280, 720))
         for name, prefab, pos, ground_cam, air_cam, lift in SHOTS:

@@ -174,12 +174,12 @@ TEST(Joystick, DragByMaxDistanceGivesFullDeflectionAndReleaseCentres) {
   const Vec2 start = press + Vec2(0, 12);  // past the drag threshold: the drag begins here
   r.ui.moveTo(start);
   ASSERT_TRUE(j->isDragging());
-  EXPECT_FLOAT_EQ(j->_maxDistance, 180.0f);  // half of the 360-unit pad
+  EXPECT_FLOAT_EQ(j->_maxDistance, 160.0f);  // half of the 320-unit pad
   const Vec2 centre = j->_center;
-  r.ui.moveTo(centre + Vec2(90, 0));
+  r.ui.moveTo(centre + Vec2(80, 0));
   EXPECT_NEAR(r.p.aircraft->Rudder(), 0.75f, 1e-4f);
   EXPECT_NEAR(r.p.aircraft->Elevator(), 0.5f, 1e-4f);
-  r.ui.moveTo(centre + Vec2(180, 180));  // right and up by _maxDistance
+  r.ui.moveTo(centre + Vec2(160, 160));  // right and up by _maxDistance
   EXPECT_FLOAT_EQ(r.p.aircraft->Rudder(), 1.0f);
   EXPECT_FLOAT_EQ(r.p.aircraft->Elevator(), 0.0f);
   r.ui.moveTo(centre + Vec2(-400, -400));  // beyond: clamped

@@ -12,10 +12,10 @@
 #include "flight/gear/GSLandingGearAux.h"
 #include "flight/wind/GWindBasic.h"
 #include "engine/core/Log.h"
-#include "engine/render/FollowCamera.h"
 #include "game/flow/GameManager.h"
 #include "game/menus/PlaneSelector.h"
 #include "player/aircraft/Aircraft.h"
+#include "player/cameras/CameraFollow.h"
 #include "player/controls/FlightControls.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ TEST(GameWorld, ThePlaneSelectorShowsTheChosenAircraftToCameraAndControls) {
     for (int j = 0; j < 5; ++j) EXPECT_EQ(planes->find(names[j])->activeSelf(), i == j) << names[j];
     Node* shown = planes->find(names[i]);
     EXPECT_EQ(g.engine.findWithTag("Player"), shown);
-    EXPECT_EQ(g.engine.find("Main Camera")->getComponent<FollowCamera>()->target, shown);
+    EXPECT_EQ(g.engine.find("Main Camera")->getComponent<CameraFollow>()->Target, shown);
     auto controls = g.engine.findObjectsOfType<FlightControls>();
     ASSERT_EQ(controls.size(), 1u);
     EXPECT_EQ(controls.front()->aircraft, shown->getComponent<Aircraft>());
