@@ -22,7 +22,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 OUT = os.path.join(ROOT, "content", "menus")
 
 AIRCRAFT = [  # prefab, name, Chinese name, display scale, price (content/missions/README.md)
-    ("aircraft/trainer.json", "Trainer", "教练机", 0.95, 0),
+    ("aircraft/trainer.json", "Trainer", "教练机", 0.82, 0),
     ("aircraft/aerobatic.json", "Aerobatic", "特技飞机", 1.1, 1400),
     ("aircraft/bushplane.json", "Bush plane", "水上飞机", 0.75, 2100),
     ("aircraft/waterbomber.json", "Water bomber", "灭火飞机", 0.36, 2900),
@@ -118,7 +118,7 @@ def card(i):
                 text("Title", (0, -8), (120, 66), "", 17),
                 {"name": "Prize", "components": [rect((0, -66), (120, 34))], "children": [
                     image("Coin", (-34, 0), (24, 24), GOLD, "ui/knob.png"),
-                    text("Amount", (14, 0), (80, 34), "0", 24, GOLD, "MiddleLeft")]},
+                    text("Amount", (24, 0), (80, 34), "0", 24, GOLD, "MiddleLeft")]},
                 {"name": "Stars", "components": [rect((0, -106), (120, 34))], "children": stars("Star", (0, 0), 30, 36, "Off")},
             ]}
 
@@ -150,12 +150,12 @@ def main_menu():
                     {"type": "DebugGoldKey"}],
                 "children": [
                     text("Title", (170, -42), (300, 60), "WINDHOP", 44, [1, 0.92, 0.6, 1], anchor=(0, 1)),
-                    {"name": "Gold", "components": [rect((-420, -42), (220, 56), (1, 1))], "children": [
+                    {"name": "Gold", "components": [rect((-470, -42), (220, 56), (1, 1))], "children": [
                         image("Coin", (-90, 0), (34, 34), GOLD, "ui/knob.png"),
                         text("Amount", (20, 0), (170, 56), "0", 36, GOLD, "MiddleLeft",
                              extra=[{"type": "GoldLabel"}]),
                     ]},
-                    button("Settings", (-210, -42), (170, 56), "Settings 设置",
+                    button("Settings", (-240, -42), (170, 56), "Settings 设置",
                            [call("%s/Settings" % MAIN, "MenuTransition", "Go")], GREY, 24, (1, 1),
                            extra=[{"type": "MenuTransition", "To": "/Canvas/Settings"}]),
                     {"name": "Turntable", "components": [rect((300, 70), (560, 380), left),
@@ -176,10 +176,10 @@ def main_menu():
                     button("Free flight", (420, -290), (220, 64), "Free flight",
                            [call("%s/Free flight" % MAIN, "FreeFlightButton", "OnClick")], BLUE, 28, left,
                            extra=[{"type": "FreeFlightButton"}]),
-                    text("Missions caption", (-350, 292), (680, 40), "Missions 任务", 28, [0.8, 0.85, 0.95, 1],
+                    text("Missions caption", (-350, 258), (680, 40), "Missions 任务", 28, [0.8, 0.85, 0.95, 1],
                          anchor=(1, 0.5)),
                     {"name": "Missions", "components": [
-                        rect((-350, -10), (680, 560), (1, 0.5)),
+                        rect((-350, -52), (680, 560), (1, 0.5)),
                         {"type": "MissionButtonsArea",
                          "_buttons": ["Card %d" % (i + 1) for i in range(CARDS)]}],
                      "children": [card(i) for i in range(CARDS)]},
@@ -190,7 +190,7 @@ def main_menu():
 def stage():
     stands = []
     for i, (prefab, name, _, scale, _) in enumerate(AIRCRAFT):
-        stands.append({"name": "Stand %d" % i, "position": [-6.6, -0.2, 20], "rotation": [0, 215, 0],
+        stands.append({"name": "Stand %d" % i, "position": [-6.4, -0.4, 22], "rotation": [0, 140, 0],
                        "scale": [scale, scale, scale],
                        "children": [{"name": "Model", "active": i == 0,
                                      "components": [{"type": "AircraftDisplayModel", "aircraft": prefab}]}]})
@@ -204,7 +204,7 @@ def stage():
                 {"name": "Hangar light", "rotation": [40, -30, 0],
                  "components": [{"type": "DirectionalLight", "color": [1, 0.96, 0.9, 1], "intensity": 1.1,
                                  "ambient": 0.5}]},
-                {"name": "Floor", "position": [-6.6, -2.2, 20], "scale": [14, 0.2, 14],
+                {"name": "Floor", "position": [-6.4, -2.4, 22], "scale": [11, 0.2, 11],
                  "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.2, 0.26, 0.4, 1]}]},
             ] + stands}]}
 

@@ -288,7 +288,8 @@ def write_table():
 
 def shoot(binary, index, place, out):
     game = json.load(open(os.path.join(ROOT, "content", "scenes", "Game.json")))
-    nodes = [n for n in game["nodes"] if n.get("name") not in ("Airplanes", "Main Camera", "Flight Controls", "Game UI")]
+    nodes = [n for n in game["nodes"]
+             if n.get("name") not in ("Airplanes", "Main Camera", "Flight Controls", "Game UI", "Mission Manager")]
     (x, y, z), (pitch, yaw) = PLACES[place]
     # Missions sharing a place are seen from a little further round, so no two pictures are the same.
     yaw += (index % 5) * 7 - 14

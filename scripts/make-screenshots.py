@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns]]    # default build/release (./run.sh builds it)
+    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|menus]]    # default build/release (./run.sh builds it)
 
 Scene pictures (docs/screenshots/):
   controls.png        the "Game" scene as free flight starts: the trainer on runway 36
@@ -32,6 +32,15 @@ Game flow pictures (docs/screenshots/flow-{startup,menu,loading,pause}.png,
 docs/scripts.md): one run of the whole game, `windhop --offscreen --script`,
 which clicks its way from the logo into free flight and pauses. With the
 argument "flow" after BUILD_DIR only these are made.
+
+Menu pictures (docs/screenshots/hangar_<aircraft>.png, mission_cards.png,
+mission_info.png, mission_info_locked.png, content/missions/README.md): one
+run of the menu, `windhop --offscreen --script`: the hangar on each aircraft
+with its mission cards (aircraft 1..4 not yet bought: buy button and price),
+the aerobatic's cards after buying it with the debug key's gold, its first
+mission's information screen, and the bush plane's first (not yet bought:
+buy instead of play). With the argument "menus" after BUILD_DIR only these
+are made.
 
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
@@ -65,7 +74,7 @@ def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
     nodes = []
     for n in game["nodes"]:
         # The portrait has its own camera and aircraft, and no control overlay or game screens.
-        if n.get("name") in ("Airplanes", "Main Camera", "Flight Controls", "Game UI"):
+        if n.get("name") in ("Airplanes", "Main Camera", "Flight Controls", "Game UI", "Mission Manager"):
             continue
         nodes.append(n)
     x, y, z = pos
@@ -107,6 +116,53 @@ click "Game UI/HUD/Pause"
 wait 0.5 real
 screenshot {out}/flow-pause.png
 """
+
+
+# One run of the menu; names as in the docstring.
+MENU_SCRIPT = """
+wait-scene Menu 5
+wait 0.5 real
+screenshot {out}/hangar_trainer.png
+click Canvas/Main/Next
+wait 0.3 real
+screenshot {out}/hangar_aerobatic.png
+click Canvas/Main/Next
+wait 0.3 real
+screenshot {out}/hangar_bushplane.png
+click Canvas/Main/Next
+wait 0.3 real
+screenshot {out}/hangar_waterbomber.png
+click Canvas/Main/Next
+wait 0.3 real
+screenshot {out}/hangar_helicopter.png
+click Canvas/Main/Next
+click Canvas/Main/Next
+key tap f8
+click Canvas/Main/Buy
+wait 0.3 real
+screenshot {out}/mission_cards.png
+click "Canvas/Main/Missions/Card 1"
+wait 0.3 real
+screenshot {out}/mission_info.png
+click "Canvas/Mission info/Panel/Close"
+click Canvas/Main/Next
+click "Canvas/Main/Missions/Card 1"
+wait 0.3 real
+screenshot {out}/mission_info_locked.png
+"""
+MENU_PICTURES = ["hangar_trainer", "hangar_aerobatic", "hangar_bushplane", "hangar_waterbomber", "hangar_helicopter",
+                 "mission_cards", "mission_info", "mission_info_locked"]
+
+
+def menu_shots(exe, out, tmp):
+    path = os.path.join(tmp, "menu-shots.txt")
+    with open(path, "w") as f:
+        f.write(MENU_SCRIPT.format(out=out))
+    subprocess.run([exe, "--offscreen", "--script", path, "--width", "1280", "--height", "720",
+                    "--data-dir", os.path.join(tmp, "menu-data"), "--content-dir", os.path.join(ROOT, "content")],
+                   check=True, env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
+    for name in MENU_PICTURES:
+        print(os.path.join(out, name + ".png"))
 
 
 # The gun pictures: picture, camera (x, y, z, pitch, yaw) or None for the scene's own, seconds.
@@ -166,6 +222,10 @@ def main():
         if only == "guns":
             gun_shots()
             return
+        if only == "menus":
+            menu_shots(exe, out, tmp)
+            return
+        menu_shots(exe, out, tmp)
         flow_shots(exe, out, tmp)
         if only == "flow":
             return

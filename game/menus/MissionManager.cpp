@@ -58,11 +58,13 @@ void MissionManager::start() {
   if (_missionsRoot)
     for (const auto& child : _missionsRoot->children())
       if (child.get() != chosen && child->name().starts_with("Mission ")) child->setActive(false);
-  if (chosen)
+  const std::string id = std::to_string(current);
+  if (chosen) {
+    Log::info("MissionManager: mission " + id + " starts");
     chosen->setActive(true);
-  else if (current != 0)
-    Log::error("MissionManager on " + node()->path() + ": no node for mission " + std::to_string(current) +
-               "; flying without a mission");
+  } else if (current != 0) {
+    Log::error("MissionManager on " + node()->path() + ": no node for mission " + id + "; flying without a mission");
+  }
 }
 
 }  // namespace wh
