@@ -118,24 +118,11 @@ screenshot {out}/flow-pause.png
 """
 
 
-# One run of the menu; names as in the docstring.
-MENU_SCRIPT = """
-wait-scene Menu 5
-wait 0.5 real
-screenshot {out}/hangar_trainer.png
-click Canvas/Main/Next
-wait 0.3 real
-screenshot {out}/hangar_aerobatic.png
-click Canvas/Main/Next
-wait 0.3 real
-screenshot {out}/hangar_bushplane.png
-click Canvas/Main/Next
-wait 0.3 real
-screenshot {out}/hangar_waterbomber.png
-click Canvas/Main/Next
-wait 0.3 real
-screenshot {out}/hangar_helicopter.png
-click Canvas/Main/Next
+# One run of the menu; names as in the docstring. The hangar opens on the trainer and
+# pages through the others to the trainer again.
+HANGAR_PICTURES = ["hangar_trainer", "hangar_aerobatic", "hangar_bushplane", "hangar_waterbomber", "hangar_helicopter"]
+MENU_SCRIPT = "wait-scene Menu 5\nwait 0.2 real\n" + "".join(
+    "wait 0.3 real\nscreenshot {out}/%s.png\nclick Canvas/Main/Next\n" % name for name in HANGAR_PICTURES) + """
 click Canvas/Main/Next
 key tap f8
 click Canvas/Main/Buy
@@ -150,8 +137,7 @@ click "Canvas/Main/Missions/Card 1"
 wait 0.3 real
 screenshot {out}/mission_info_locked.png
 """
-MENU_PICTURES = ["hangar_trainer", "hangar_aerobatic", "hangar_bushplane", "hangar_waterbomber", "hangar_helicopter",
-                 "mission_cards", "mission_info", "mission_info_locked"]
+MENU_PICTURES = HANGAR_PICTURES + ["mission_cards", "mission_info", "mission_info_locked"]
 
 
 def menu_shots(exe, out, tmp):

@@ -6,6 +6,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "game/flow/ChannelPlacements.h"
+#include "game/flow/LoadingScreen.h"
+#include "game/menus/FreeFlightButton.h"
 #include "game/menus/Hangar.h"
 #include "game/menus/MissionButton.h"
 #include "game/menus/MissionInfo.h"
@@ -17,6 +19,7 @@
 #include "game/save/PlayerPrefsHelper.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -274,6 +277,43 @@ TEST_F(HangarTest, ADragTurnsTheModelAndPagingTurnsItBack) {
   ASSERT_TRUE(ui().click("Canvas/Main/Previous"));
   const Quat q = model->localRotation();
   EXPECT_NEAR(std::abs(q.w), 1.0f, 1e-6f);
+}
+
+// Each way out of a screen goes through the game manager and asks the channel for its placement.
+TEST_F(HangarTest, EachButtonAsksTheGameManagerForItsSceneAndTheChannelForItsPlacement) {
+  startRun();
+  Node* buttons = engine().createNode("Buttons");
+  auto* play = buttons->addComponent<PlayMissionButton>();
+  auto* hangar = buttons->addComponent<GoToHangarButton>();
+  auto* freeFlight = buttons->addComponent<FreeFlightButton>();
+  GameManager::CurrentMission(3);
+  const struct {
+    const char* what;
+    std::function<void()> press;
+    const char* scene;
+    std::vector<std::string> placements;
+    bool restart;
+  } cases[] = {
+      {"play", [&] { play->PlayMission(); }, "Game", {"103", "105 test"}, false},
+      {"restart", [&] { play->RestartMission(); }, "Game", {"106"}, true},
+      {"next", [&] { play->NextMission(); }, "Game", {"108"}, false},
+      {"hangar", [&] { hangar->GoToHangar(); }, "Menu", {"103"}, false},
+      {"free flight", [&] { freeFlight->PlayFreeFlight(); }, "Game", {"101"}, false},
+  };
+  auto* screen = Pelmora::LoadingScreen::LoadingScreen::instance();
+  ASSERT_NE(screen, nullptr);
+  std::string asked;
+  screen->onSceneChanged.add([&](const std::string& s) { asked = s; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    channel_.asked.clear();
+    asked.clear();
+    c.press();
+    EXPECT_EQ(asked, c.scene);
+    EXPECT_EQ(channel_.asked, c.placements);
+    EXPECT_EQ(GameManager::DidRestart(), c.restart);
+  }
+  EXPECT_EQ(GameManager::CurrentMission(), 0) << "free flight came last";
 }
 
 }  // namespace
