@@ -13,7 +13,8 @@
 //
 // AddMoneyEffect counts `_totalPrize` up from 0 in 1 s of real time (the game
 // is paused under a result screen), ease-out quadratic, showing whole numbers
-// (halves to the even neighbour), with a coin clink at most every 0.1 s.
+// (halves to the even neighbour), with a coin clink at most every 0.1 s. Show
+// the screen first: on a node that is switched off the count ends at once.
 #include "engine/core/Component.h"
 #include "engine/ui/Tween.h"
 

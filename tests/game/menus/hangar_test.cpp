@@ -240,6 +240,15 @@ TEST_F(HangarTest, ALockedAircraftsMissionShowsBuyInsteadOfPlayAndDoesNotStart) 
   }
   EXPECT_EQ(scene(), "Menu");
   EXPECT_TRUE(channel_.asked.empty());
+  {
+    QuietLog log;
+    Node* n = engine().createNode("Free flight of a locked aircraft");
+    n->addComponent<FreeFlightButton>()->PlayFreeFlight();
+    frames(30);
+    EXPECT_TRUE(log.capture.contains("not bought yet"));
+  }
+  EXPECT_EQ(scene(), "Menu");
+  EXPECT_EQ(GameManager::CurrentMission(), 11) << "a refused free flight leaves the chosen mission";
 
   gold().Add(2000);
   ASSERT_TRUE(ui().click("Canvas/Mission info/Panel/Buy"));
@@ -262,7 +271,10 @@ TEST_F(HangarTest, AnAircraftIndexPastTheHangarsListsLogsAndShowsNothingThenPage
   EXPECT_GE(log.errors(), 1u);
   EXPECT_TRUE(log.capture.contains("aircraft 7 has no entry in _planeNames"));
   EXPECT_EQ(ui().text("Canvas/Main/Aircraft"), "");
+  EXPECT_EQ(ui().text("Canvas/Main/Price/Amount"), "");
   EXPECT_EQ(shownModelsAndDots(), std::vector<int>{});
+  EXPECT_TRUE(log.capture.contains("the mission table has no entry 71"));
+  EXPECT_FALSE(shown("Canvas/Main/Missions/Card 1")) << "a card without a mission shows nothing";
   ASSERT_TRUE(ui().click("Canvas/Main/Next"));
   EXPECT_EQ(GameManager::CurrentPlane(), 0);
   EXPECT_EQ(ui().text("Canvas/Main/Aircraft"), "Trainer");
