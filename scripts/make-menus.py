@@ -137,7 +137,7 @@ def main_menu():
                 "name": "Main",
                 "components": [stretch(), {
                     "type": "Hangar",
-                    "_planes": ["/Hangar stage/Stand %d/Model" % i for i in range(len(AIRCRAFT))],
+                    "_planes": ["/Hangar stage/Turntable/Stand %d/Model" % i for i in range(len(AIRCRAFT))],
                     "_planeNames": [a[1] for a in AIRCRAFT],
                     "_planeCost": [a[4] for a in AIRCRAFT],
                     "_dots": ["Dots/Dot %d" % i for i in range(len(AIRCRAFT))],
@@ -158,9 +158,11 @@ def main_menu():
                     button("Settings", (-240, -42), (170, 56), "Settings 设置",
                            [call("%s/Settings" % MAIN, "MenuTransition", "Go")], GREY, 24, (1, 1),
                            extra=[{"type": "MenuTransition", "To": "/Canvas/Settings"}]),
-                    {"name": "Turntable", "components": [rect((300, 70), (560, 380), left),
+                    {"name": "Turntable", "components": [rect((300, 50), (560, 380), left),
                                                          {"type": "Image", "color": [0, 0, 0, 0]},
-                                                         {"type": "TurntableDrag", "_hangar": MAIN}]},
+                                                         {"type": "TurntableDrag", "_hangar": MAIN,
+                                                          "_stage": "/Hangar stage/Turntable",
+                                                          "_camera": "/Hangar stage/Hangar camera", "depth": 22}]},
                     button("Previous", (44, 70), (64, 120), "<", [call(MAIN, "Hangar", "PreviousPlane")], GREY, 54,
                            left),
                     button("Next", (556, 70), (64, 120), ">", [call(MAIN, "Hangar", "NextPlane")], GREY, 54, left),
@@ -188,15 +190,15 @@ def main_menu():
 
 # --- the 3D stage ---------------------------------------------------------------------------
 def stage():
-    stands = []
+    stands = [{"name": "Floor", "position": [0, -2.0, 0], "scale": [11, 0.2, 11],
+               "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.2, 0.26, 0.4, 1]}]}]
     for i, (prefab, name, _, scale, _) in enumerate(AIRCRAFT):
-        stands.append({"name": "Stand %d" % i, "position": [-6.4, -0.4, 22], "rotation": [0, 140, 0],
-                       "scale": [scale, scale, scale],
+        stands.append({"name": "Stand %d" % i, "rotation": [0, 118, 0], "scale": [scale, scale, scale],
                        "children": [{"name": "Model", "active": i == 0,
                                      "components": [{"type": "AircraftDisplayModel", "aircraft": prefab}]}]})
     return {"//": "Written by scripts/make-menus.py. The hangar's stage: what the menu's camera sees behind the "
-                  "widgets. Each stand turns its display model three-quarters to the camera; the Hangar switches "
-                  "the models and the drag turns them.",
+                  "widgets. The turntable widget keeps \"Turntable\" behind itself; each stand turns its display "
+                  "model three-quarters to the camera; the Hangar switches the models and the drag turns them.",
             "nodes": [{"name": "Hangar stage", "children": [
                 {"name": "Hangar camera", "position": [0, 2.2, 0], "rotation": [6, 0, 0],
                  "components": [{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.3, "farClipPlane": 200,
@@ -204,9 +206,8 @@ def stage():
                 {"name": "Hangar light", "rotation": [40, -30, 0],
                  "components": [{"type": "DirectionalLight", "color": [1, 0.96, 0.9, 1], "intensity": 1.1,
                                  "ambient": 0.5}]},
-                {"name": "Floor", "position": [-6.4, -2.4, 22], "scale": [11, 0.2, 11],
-                 "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": [0.2, 0.26, 0.4, 1]}]},
-            ] + stands}]}
+                {"name": "Turntable", "position": [-6.4, 0, 22], "children": stands},
+            ]}]}
 
 
 # --- the information screen -----------------------------------------------------------------

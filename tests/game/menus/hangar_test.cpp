@@ -5,6 +5,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasSystem.h"
 #include "game/flow/ChannelPlacements.h"
 #include "game/flow/LoadingScreen.h"
 #include "game/menus/FreeFlightButton.h"
@@ -57,7 +59,7 @@ class HangarTest : public FlowTest {
   std::vector<int> shownModelsAndDots() {
     std::vector<int> out;
     for (int i = 0; i < 5; ++i) {
-      if (shown(("Hangar stage/Stand " + std::to_string(i) + "/Model").c_str())) out.push_back(i);
+      if (shown(("Hangar stage/Turntable/Stand " + std::to_string(i) + "/Model").c_str())) out.push_back(i);
       if (shown(("Canvas/Main/Dots/Dot " + std::to_string(i)).c_str())) out.push_back(10 + i);
     }
     return out;
@@ -282,7 +284,7 @@ TEST_F(HangarTest, AnAircraftIndexPastTheHangarsListsLogsAndShowsNothingThenPage
 
 TEST_F(HangarTest, ADragTurnsTheModelAndPagingTurnsItBack) {
   startRun();
-  Node* model = ui().find("Hangar stage/Stand 0/Model");
+  Node* model = ui().find("Hangar stage/Turntable/Stand 0/Model");
   ASSERT_TRUE(ui().drag("Canvas/Main/Turntable", {0.3f, 0.5f}, {0.7f, 0.5f}));
   EXPECT_GT(std::abs(model->localEulerAngles().y - 0.0f), 10.0f);
   ASSERT_TRUE(ui().click("Canvas/Main/Next"));
@@ -326,6 +328,27 @@ TEST_F(HangarTest, EachButtonAsksTheGameManagerForItsSceneAndTheChannelForItsPla
     EXPECT_EQ(GameManager::DidRestart(), c.restart);
   }
   EXPECT_EQ(GameManager::CurrentMission(), 0) << "free flight came last";
+}
+
+// A phone wider or narrower than the canvas's 16:9 keeps the model inside the hangar's panel.
+TEST_F(HangarTest, TheModelStaysBehindItsPanelOnScreensOfAnyShape) {
+  startRun();
+  const Camera* camera = ui().find("Hangar stage/Hangar camera")->getComponent<Camera>();
+  const Node* model = ui().find("Hangar stage/Turntable/Stand 0/Model");
+  for (Vec2 size : {Vec2(1280, 720), Vec2(1560, 720), Vec2(2340, 1080), Vec2(1024, 768)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    engine().system<CanvasSystem>().setScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    frames(2);
+    Vec2 low, high;
+    ASSERT_TRUE(ui().pointOf("Canvas/Main/Turntable", {0.3f, 0.3f}, low));
+    ASSERT_TRUE(ui().pointOf("Canvas/Main/Turntable", {0.7f, 0.7f}, high));
+    const Vec3 v = camera->worldToViewportPoint(model->position(), size.x / size.y);
+    EXPECT_GT(v.z, 0.0f);
+    EXPECT_GT(v.x * size.x, low.x);
+    EXPECT_LT(v.x * size.x, high.x);
+    EXPECT_GT(v.y * size.y, low.y);
+    EXPECT_LT(v.y * size.y, high.y);
+  }
 }
 
 }  // namespace
