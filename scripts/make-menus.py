@@ -108,7 +108,11 @@ def card(i):
     return {"name": "Card %d" % (i + 1),
             "components": [rect((-272 + col * 136, 136 - row * 276), (CARD_W, CARD_H)),
                            {"type": "Image", "color": PANEL},
-                           {"type": "Button", "onClick": [call(path, "MissionButton", "ShowMissionInfoScreen")]},
+                           # The information screen takes the main screen's place, as the quit prompt does, so
+                           # that the back key closes the screen and not the menu behind it.
+                           {"type": "Button", "onClick": [call(path, "MissionButton", "ShowMissionInfoScreen"),
+                                                          call(path, "MenuTransition", "Go")]},
+                           {"type": "MenuTransition", "From": MAIN},
                            {"type": "MissionButton", "_image": "Picture", "_title": "Title", "_money": "Prize/Amount",
                             "_star1off": "Stars/Star1/Off", "_star2off": "Stars/Star2/Off",
                             "_star3off": "Stars/Star3/Off", "_missionInfoScreen": "/Canvas/Mission info"}],
@@ -244,7 +248,7 @@ def info_screen():
                                 "_star2Empty": "Panel/Objective 2/Star/Empty",
                                 "_star3Empty": "Panel/Objective 3/Star/Empty",
                                 "_playButton": "Panel/Play", "_buyButton": "Panel/Buy"},
-                               {"type": "MenuTransition", "From": INFO},
+                               {"type": "MenuTransition", "From": INFO, "To": MAIN},
                                {"type": "BackButtonHandler", "_automaticEnableDisable": True,
                                 "DoThisWhenBackButtonPressed": [call(INFO, "MenuTransition", "Go")]}],
                 "children": [{"name": "Panel", "components": [rect((0, 0), (1000, 600)),
@@ -266,6 +270,10 @@ def info_screen():
                            [call(MAIN, "Hangar", "UnlockPlane"), call(INFO, "MissionInfoScreen", "Refresh")],
                            GREEN, 32, active=False),
                     button("Close", (455, 255), (60, 60), "X", [call(INFO, "MenuTransition", "Go")], GREY, 30),
+                    {"name": "Gold", "components": [rect((-250, -230), (300, 56))], "children": [
+                        image("Coin", (-100, 0), (34, 34), GOLD, "ui/knob.png"),
+                        text("Amount", (20, 0), (200, 56), "0", 34, GOLD, "MiddleLeft",
+                             extra=[{"type": "GoldLabel"}])]},
                 ]}]}]}
 
 

@@ -186,6 +186,12 @@ TEST_F(HangarTest, ACardShowsTheTotalPrizeAndItsScreenTheThreePrizesAndSelectsTh
   EXPECT_FALSE(shown("Canvas/Mission info/Panel/Objective 2/Star/Empty"));
   EXPECT_TRUE(shown("Canvas/Mission info/Panel/Play"));
   EXPECT_FALSE(shown("Canvas/Mission info/Panel/Buy"));
+
+  // The back key closes the screen, and only the screen.
+  tapEscape();
+  EXPECT_FALSE(shown("Canvas/Mission info"));
+  EXPECT_TRUE(shown("Canvas/Main"));
+  EXPECT_FALSE(shown("Canvas/Quit prompt"));
 }
 
 // The result screen counts while the game is paused: whole numbers only, and a
