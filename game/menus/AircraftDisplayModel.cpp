@@ -9,11 +9,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 namespace wh {
 namespace {
 
-// A copy of a prefab node keeping its name, transform and drawing only.
-nlohmann::json drawnOnly(const nlohmann::json& n) {
+// A copy of a prefab node keeping its name, transform and drawing only. An
+// included node is read from its file (relative to `dir`, the including
+// file's folder) with the including node's own keys over it; one that cannot
+// be read is left out with a warning.
+nlohmann::json drawnOnly(const nlohmann::json& n, const std::filesystem::path& dir, int depth = 0) {
+  if (auto inc = n.find("include"); inc != n.end() && inc->is_string() && depth < 8) {
+    const std::filesystem::path file = dir / inc->get<std::string>();
+    nlohmann::json doc;
+    const std::string error = SceneFile::readJson(file.string(), doc);
+    const nlohmann::json* root = nullptr;
+    if (error.empty() && doc.is_object())
+      if (auto nodes = doc.find("nodes"); nodes != doc.end() && nodes->is_array() && !nodes->empty())
+        root = &(*nodes)[0];
+    if (!root || !root->is_object()) {
+      Log::warning("AircraftDisplayModel: " + (error.empty() ? file.string() + ": no root node" : error) +
+                   "; that part is not shown");
+      return nlohmann::json::object();
+    }
+    nlohmann::json merged = *root;
+    for (const char* key : {"name", "position", "rotation", "scale", "active"})
+      if (auto v = n.find(key); v != n.end()) merged[key] = *v;
+    if (auto ch = n.find("children"); ch != n.end() && ch->is_array())
+      for (const nlohmann::json& c : *ch) merged["children"].push_back(c);
+    return drawnOnly(merged, file.parent_path(), depth + 1);
+  }
   nlohmann::json out = nlohmann::json::object();
   for (const char* key : {"name", "position", "rotation", "scale", "active"})
     if (auto v = n.find(key); v != n.end()) out[key] = *v;
@@ -25,9 +50,8 @@ nlohmann::json drawnOnly(const nlohmann::json& n) {
   nlohmann::json children = nlohmann::json::array();
   if (auto ch = n.find("children"); ch != n.end() && ch->is_array())
     for (const nlohmann::json& c : *ch)
-      if (c.is_object() && !c.contains("include") &&
-          c.value("name", std::string()).find("_enginehispeed_") == std::string::npos)
-        children.push_back(drawnOnly(c));
+      if (c.is_object() && c.value("name", std::string()).find("_enginehispeed_") == std::string::npos)
+        if (nlohmann::json kept = drawnOnly(c, dir, depth); !kept.empty()) children.push_back(std::move(kept));
   out["children"] = children;
   return out;
 }
@@ -51,7 +75,7 @@ void AircraftDisplayModel::start() {
     Log::error(place + file + ": no root node to show");
     return;
   }
-  nlohmann::json model = drawnOnly(*root);
+  nlohmann::json model = drawnOnly(*root, std::filesystem::path(file).parent_path());
   model.erase("position");  // the display stands where this node stands
   model.erase("rotation");
   SceneFileResult built = SceneFile::build(nlohmann::json{{"nodes", nlohmann::json::array({model})}}, file, engine());

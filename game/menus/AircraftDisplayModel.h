@@ -3,8 +3,8 @@
 // draws, and nothing that flies. When it starts it reads the prefab file
 // (`aircraft`, content-relative: "aircraft/trainer.json") and builds, below
 // its own node, the prefab's node tree with only its MeshRenderers, each node
-// keeping its name and transform; so a new display model in the prefab shows
-// in the hangar with no edit here. Nodes tagged `_enginehispeed_` (the blur
+// keeping its name and transform (included files are followed); so a new
+// display model in the prefab shows in the hangar with no edit here. Nodes tagged `_enginehispeed_` (the blur
 // disc of a fast propeller or rotor) are left out: the display stands still.
 //
 // A prefab that cannot be read is logged as an error naming the file and the
