@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions|channel|sound|hud]]    # default build/release (./run.sh builds it)
+    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions|channel|sound|hud|menus]]    # default build/release (./run.sh builds it)
 
 Scene pictures (docs/screenshots/):
   controls.png        the "Game" scene as free flight starts: the trainer on runway 36
@@ -55,6 +55,15 @@ course's next checkpoint 900 m ahead on the radar (a scene landmark in a copy
 of the scene, standing in for the course mission's mark). With the argument
 "hud" after BUILD_DIR only these are made.
 
+Menu pictures (docs/screenshots/hangar_<aircraft>.png, mission_cards.png,
+mission_info.png, mission_info_locked.png, content/missions/README.md): one
+run of the menu, `windhop --offscreen --script`: the hangar on each aircraft
+with its mission cards (aircraft 1..4 not yet bought: buy button and price),
+the aerobatic's cards after buying it with the debug key's gold, its first
+mission's information screen, and the bush plane's first (not yet bought:
+buy instead of play). With the argument "menus" after BUILD_DIR only these
+are made.
+
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
 """
@@ -88,7 +97,7 @@ def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
     nodes = []
     for n in game["nodes"]:
         # The portrait has its own camera and aircraft, and no control overlay or game screens.
-        if n.get("name") in ("Airplanes", "Flight Controls", "Game UI", "HUD Screen") or "cameras/GameCameras.json" in n.get("include", ""):
+        if n.get("name") in ("Airplanes", "Flight Controls", "Game UI", "HUD Screen", "Mission Manager") or "cameras/GameCameras.json" in n.get("include", ""):
             continue
         nodes.append(n)
     x, y, z = pos
@@ -233,6 +242,38 @@ def channel_shots(exe, out, tmp):
     for name in ("privacy", "quit"):
         print(os.path.join(out, "channel-%s.png" % name))
 
+# One run of the menu; names as in the docstring. The hangar opens on the trainer and
+# pages through the others to the trainer again.
+HANGAR_PICTURES = ["hangar_trainer", "hangar_aerobatic", "hangar_bushplane", "hangar_waterbomber", "hangar_helicopter"]
+MENU_SCRIPT = "wait-scene Menu 5\nwait 0.2 real\n" + "".join(
+    "wait 0.3 real\nscreenshot {out}/%s.png\nclick Canvas/Main/Next\n" % name for name in HANGAR_PICTURES) + """
+click Canvas/Main/Next
+key tap f8
+click Canvas/Main/Buy
+wait 0.3 real
+screenshot {out}/mission_cards.png
+click "Canvas/Main/Missions/Card 1"
+wait 0.3 real
+screenshot {out}/mission_info.png
+click "Canvas/Mission info/Panel/Close"
+click Canvas/Main/Next
+click "Canvas/Main/Missions/Card 1"
+wait 0.3 real
+screenshot {out}/mission_info_locked.png
+"""
+MENU_PICTURES = HANGAR_PICTURES + ["mission_cards", "mission_info", "mission_info_locked"]
+
+
+def menu_shots(exe, out, tmp):
+    path = os.path.join(tmp, "menu-shots.txt")
+    with open(path, "w") as f:
+        f.write(MENU_SCRIPT.format(out=out))
+    subprocess.run([exe, "--offscreen", "--script", path, "--width", "1280", "--height", "720",
+                    "--data-dir", os.path.join(tmp, "menu-data"), "--content-dir", os.path.join(ROOT, "content")],
+                   check=True, env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
+    for name in MENU_PICTURES:
+        print(os.path.join(out, name + ".png"))
+
 
 # The gun pictures: picture, camera (x, y, z, pitch, yaw) or None for the scene's own, seconds.
 # The clock is fixed, so the seconds pick a frame with a tracer in flight (8 shots a second at 300 m/s).
@@ -257,7 +298,7 @@ def gunnery_scene(cam):
 SOUND_SCRIPT = """
 wait-scene Menu 5
 wait 0.3 real
-click "Canvas/Main/Settings button"
+click "Canvas/Main/Settings"
 wait 0.3 real
 screenshot {out}/settings-menu.png
 click "Canvas/Menu settings/Settings panel/Frame/Back"
@@ -398,9 +439,13 @@ def main():
         if only == "hud":
             hud_shots(exe, out, tmp)
             return
+        if only == "menus":
+            menu_shots(exe, out, tmp)
+            return
         flow_shots(exe, out, tmp)
         if only == "flow":
             return
+        menu_shots(exe, out, tmp)
         sound_shots(exe, out, tmp)
         channel_shots(exe, out, tmp)
         gun_shots()

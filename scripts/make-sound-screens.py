@@ -6,8 +6,8 @@
     content/ui/SettingsScreen.json        the in-flight settings screen (Game)
     content/ui/MenuSettings.json          the menu's settings, rate prompt and information panel
     content/ui/AchievementsPanel.json     the menu's achievements panel with its twenty cards
-    content/ui/MenuSettingsButton.json,
-    content/ui/AchievementsButton.json    the buttons that open them (in the menu's main screen)
+    content/ui/AchievementsButton.json    the button that opens the panel (in the menu's main screen;
+                                          the main screen's own Settings button opens the settings)
     content/flow/AchievementManager.json  the detector's list of the twenty achievements
     content/ui/achievements/*.png         the cards' pictures
 
@@ -234,7 +234,7 @@ def menu_settings():
                                                     {"type": "MenuTransition", "From": "/Canvas/Main", "To": me},
                                                     {"type": "RateUsScreen", "_rateUsScreen": root + "/Rate prompt"}],
             "children": [settings, rate_prompt, info]}
-    return {"//": "The menu's settings (opened by MenuSettingsButton.json): volumes, mute buttons, the "
+    return {"//": "The menu's settings (opened by the main screen's Settings button, content/menus/MainMenu.json): volumes, mute buttons, the "
                   "information documents, rating and the social page; the rate prompt; the information panel. "
                   "Made by scripts/make-sound-screens.py.", "nodes": [node]}
 
@@ -403,9 +403,7 @@ def main():
     write_json("ui/SettingsScreen.json", settings_screen())
     write_json("ui/MenuSettings.json", menu_settings())
     write_json("ui/AchievementsPanel.json", achievements_panel())
-    write_json("ui/MenuSettingsButton.json", corner_button("Settings button", "Settings", 200, -130,
-                                                           "/Canvas/Menu settings", (0.2, 0.3, 0.45, 1), "settings"))
-    write_json("ui/AchievementsButton.json", corner_button("Achievements button", "Achievements", 240, -370,
+    write_json("ui/AchievementsButton.json", corner_button("Achievements button", "Achievements", 190, -690,
                                                            "/Canvas/Achievements corner", (0.45, 0.35, 0.15, 1),
                                                            "achievements"))
     write_json("flow/AchievementManager.json", achievement_manager())

@@ -91,7 +91,8 @@ std::string check(const std::vector<std::string>& w) {
     if (n == 3 && w[1] == "scene") return {};
     if (n == 4 && w[1] == "text") return {};
     if (n == 3 && w[1] == "time-scale" && number(w[2], x)) return {};
-    return "expect needs scene NAME, text PATH \"TEXT\" or time-scale VALUE";
+    if (n == 3 && (w[1] == "shown" || w[1] == "hidden")) return {};
+    return "expect needs scene NAME, text PATH \"TEXT\", time-scale VALUE, shown PATH or hidden PATH";
   } else if (verb == "screenshot") {
     if (n != 2) return "screenshot needs a file name";
   } else if (verb == "quit") {
@@ -234,6 +235,12 @@ std::string UiScript::runStep(Engine& engine, UiTestDriver& driver, const Step& 
     if (w[1] == "time-scale") {
       const float scale = engine.time().timeScale;
       return std::fabs(scale - std::stof(w[2])) < 1e-4f ? std::string() : "the time scale is " + std::to_string(scale);
+    }
+    if (w[1] == "shown" || w[1] == "hidden") {
+      const Node* node = driver.find(w[2]);
+      if (!node) return "no node \"" + w[2] + "\"";
+      const bool shown = node->activeInHierarchy();
+      return shown == (w[1] == "shown") ? std::string() : std::string(shown ? "it is shown" : "it is hidden");
     }
     if (!driver.find(w[2])) return "no widget \"" + w[2] + "\"";
     const std::string shown = driver.text(w[2]);

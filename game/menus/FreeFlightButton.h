@@ -8,6 +8,7 @@ namespace wh {
 
 class FreeFlightButton : public Component {
  public:
+  /// Free flight in the current aircraft (refused while it is not bought); also "OnClick".
   void PlayFreeFlight();
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
 #include "game/progress/Gold.h"
 
 namespace wh {
@@ -21,6 +22,10 @@ void GoldLabel::start() {
 }
 
 void GoldLabel::attach() {
+  // The surviving game manager's gold first: a "Menu" loaded again carries a
+  // copy of the game-manager node, whose Gold goes with it at the frame's end.
+  if (!_gold)
+    if (GameManager* gm = GameManager::Get()) _gold = gm->node()->getComponent<Gold>();
   if (!_gold)
     if (Engine* e = engine()) _gold = e->findObjectOfType<Gold>(true);
   if (!_gold) return;

@@ -31,7 +31,8 @@ void GameProgress::Init() {
   }
   if (!_isPlaneUnlocked.empty()) _isPlaneUnlocked[0] = true;
   for (std::size_t id = 1; id < _isPlaneUnlocked.size(); ++id)
-    _isPlaneUnlocked[id] = PlayerPrefsHelper::IsPlaneUnlocked(static_cast<int>(id));
+    _isPlaneUnlocked[id] = PlayerPrefsHelper::IsPlaneUnlocked(static_cast<int>(id)) ||
+                           PlayerPrefsHelper::CompleteInterruptedPurchase(static_cast<int>(id));
   for (int i = 0; i < _missions * _starsPerMission; ++i)
     _stars[static_cast<std::size_t>(i)] = PlayerPrefsHelper::GetStar(GetMissionID(i), GetStarID(i));
   _socialMediaLike = PlayerPrefsHelper::GetSocialMediaLike();
@@ -60,6 +61,23 @@ void GameProgress::UnlockPlane(int id) {
   }
   _isPlaneUnlocked[static_cast<std::size_t>(id)] = true;
   PlayerPrefsHelper::SavePlaneUnlock(id);
+}
+
+bool GameProgress::BuyPlane(int id, std::int32_t cost) {
+  Init();
+  if (id < 0 || static_cast<std::size_t>(id) >= _isPlaneUnlocked.size() || cost < 0) {
+    Log::error(fmt::format("GameProgress: cannot buy aircraft {} for {} gold (there are {} aircraft)", id, cost,
+                           _isPlaneUnlocked.size()));
+    return false;
+  }
+  if (!_gold || _isPlaneUnlocked[static_cast<std::size_t>(id)]) return false;
+  buying_ = true;
+  const bool paid = _gold->Remove(cost);
+  buying_ = false;
+  if (!paid) return false;
+  _isPlaneUnlocked[static_cast<std::size_t>(id)] = true;
+  PlayerPrefsHelper::SavePurchase(id, _gold->Amount());
+  return true;
 }
 
 int GameProgress::starIndexChecked(int missionID, int starID, const char* operation) const {
@@ -112,7 +130,9 @@ void GameProgress::RestoreData() {
   if (_gold) _gold->SetGold(PlayerPrefsHelper::GetGold());
 }
 
-void GameProgress::OnGoldChange(std::int32_t amount) { PlayerPrefsHelper::SaveGold(amount); }
+void GameProgress::OnGoldChange(std::int32_t amount) {
+  if (!buying_) PlayerPrefsHelper::SaveGold(amount);
+}
 
 WH_REGISTER_COMPONENT(GameProgress, [](auto& t) {
   t.field("_gold", &GameProgress::_gold);

@@ -36,6 +36,12 @@ class GameProgress : public Component {
   void Init();
   bool IsPlaneUnlocked(int id);
   void UnlockPlane(int id);
+  /// Pays `cost` gold for aircraft `id` and unlocks it, saved together: the
+  /// key-value store takes the new gold and the unlock in one commit, then the
+  /// save record file takes both in one write, so a crash leaves either the
+  /// purchase whole or nothing. False, with nothing changed, when the gold is
+  /// short, the aircraft is already unlocked or `id` or `cost` is out of range.
+  bool BuyPlane(int id, std::int32_t cost);
   bool IsStarUnlocked(int missionID, int starID);
   /// Writes the star again even when it is already set (its save time moves on).
   void UnlockStar(int missionID, int starID);
@@ -57,6 +63,7 @@ class GameProgress : public Component {
  private:
   void onCloudDataLoaded();
   int starIndexChecked(int missionID, int starID, const char* operation) const;
+  bool buying_ = false;  ///< the purchase saves the gold itself, with the unlock
   Event<std::int32_t>::Id goldSubscription_ = 0;
   Event<>::Id cloudSubscription_ = 0;
 };

@@ -35,6 +35,29 @@ void PlayerPrefsHelper::DeleteAll() {
 bool PlayerPrefsHelper::IsPlaneUnlocked(int id) { return iCloudGameSaving::ContainsKey(GetPlaneUnlockString(id)); }
 void PlayerPrefsHelper::SavePlaneUnlock(int id) { saveToBothStores(GetPlaneUnlockString(id), 1); }
 
+// The key-value store first: its commit is where the purchase happens, and a
+// record write cut short after it is completed at the next load.
+void PlayerPrefsHelper::SavePurchase(int id, std::int32_t goldLeft) {
+  const std::string unlock = GetPlaneUnlockString(id);
+  prefs().setInt(_goldTag, goldLeft);
+  prefs().setInt(unlock, 1);
+  prefs().flush();
+  iCloudGameSaving::SetInt(_goldTag, goldLeft);
+  iCloudGameSaving::SetInt(unlock, 1);
+  iCloudGameSaving::SaveData();
+}
+
+bool PlayerPrefsHelper::CompleteInterruptedPurchase(int id) {
+  const std::string unlock = GetPlaneUnlockString(id);
+  if (iCloudGameSaving::ContainsKey(unlock) || prefs().getInt(unlock, 0) != 1) return false;
+  Log::warning(fmt::format("{}: aircraft {} was bought but not saved there; saving it now", SaveRecordFile::kFileName,
+                           id));
+  iCloudGameSaving::SetInt(_goldTag, GetGold());
+  iCloudGameSaving::SetInt(unlock, 1);
+  iCloudGameSaving::SaveData();
+  return true;
+}
+
 std::int32_t PlayerPrefsHelper::GetGold() {
   KeyValueStore& kv = prefs();
   if (auto gold = kv.findInt(_goldTag)) return *gold;

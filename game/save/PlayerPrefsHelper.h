@@ -46,6 +46,14 @@ class PlayerPrefsHelper {
   static bool IsPlaneUnlocked(int id);
   static void SavePlaneUnlock(int id);
   static std::string GetPlaneUnlockString(int id);
+  /// A bought aircraft: the gold left and the unlock, committed to the
+  /// key-value store together, then to the save record store in one SaveData.
+  static void SavePurchase(int id, std::int32_t goldLeft);
+  /// True when the key-value store holds aircraft `id`'s unlock and the save
+  /// record store does not: a purchase whose record write was cut short. The
+  /// record store then takes the unlock and the key-value store's gold, and the
+  /// save is written; the purchase counts.
+  static bool CompleteInterruptedPurchase(int id);
 
   static std::int32_t GetGold();
   static void SaveGold(std::int32_t amount);

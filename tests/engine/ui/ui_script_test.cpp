@@ -44,6 +44,7 @@ axis Horizontal 0.5
 wait 0.5
 wait 0.25 real
 expect time-scale 1
+expect shown Canvas/ButtonPanel/Status
 )"),
             "");
   EXPECT_EQ(engine.input().getAxis("Horizontal"), 0.5f);
@@ -65,6 +66,8 @@ TEST_F(Script, AFaultNamesTheFileTheLineAndWhatWasWrong) {
       {"key tap hyperspace\n", "tour.txt:1: unknown key \"hyperspace\""},
       {"click text \"Press me\n", "tour.txt:1: a quoted word is not closed"},
       {"loop 3\n", "tour.txt:1: unknown step \"loop\""},
+      {"expect hidden Canvas/ButtonPanel\n", "tour.txt:1: expect hidden Canvas/ButtonPanel: it is shown"},
+      {"expect shown Canvas/Nowhere\n", "tour.txt:1: expect shown Canvas/Nowhere: no node \"Canvas/Nowhere\""},
       {"quit\nwait 1\n", "tour.txt:2: wait 1: the game quit before this step"},
   };
   for (const Case& c : cases) {

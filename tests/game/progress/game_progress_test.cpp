@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <climits>
 #include <functional>
@@ -413,6 +414,69 @@ TEST_F(GameTest, TheRestoredNoticeShowsOnceWhenAskedFor) {
   EXPECT_TRUE(openMenu());
   EXPECT_EQ(KeyValueStore::shared().getInt("restoredData", -1), 0);
   EXPECT_FALSE(openMenu());
+}
+
+// Buying an aircraft is one save: a process killed after the key-value store
+// took the purchase and before the save record file did keeps the purchase
+// whole at the next launch (the aircraft and the gold paid for it), never the
+// gold deduction without the aircraft.
+TEST_F(GameTest, APurchaseCutShortBetweenTheTwoStoresIsWholeAtTheNextLaunch) {
+  launch();
+  gold_->Add(5000);
+  quit();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log::setEchoToStderr(false);
+    relaunch();
+    launch();
+    iCloudGameSaving::instance().file().beforeRename = [] { ::_exit(3); };
+    progress_->BuyPlane(2, 2100);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 3) << "the child must die inside the save record write";
+
+  relaunch();
+  {
+    QuietLog log;
+    launch();
+    EXPECT_TRUE(log.capture.contains("aircraft 2 was bought but not saved there"));
+  }
+  EXPECT_TRUE(progress_->IsPlaneUnlocked(2));
+  EXPECT_EQ(gold_->Amount(), 2900);
+  // The record file was completed: it alone now holds the purchase.
+  EXPECT_TRUE(PlayerPrefsHelper::IsPlaneUnlocked(2));
+  EXPECT_EQ(iCloudGameSaving::GetInt("gold", -1), 2900);
+  quit();
+  relaunch();
+  KeyValueStore::shared().deleteAll();  // the log-out: only the record file is left
+  launch();
+  EXPECT_TRUE(progress_->IsPlaneUnlocked(2));
+}
+
+TEST_F(GameTest, APurchaseIsRefusedWithNothingChangedWhenItCannotBeMade) {
+  launch();
+  gold_->Add(1000);
+  const struct {
+    const char* what;
+    int id;
+    std::int32_t cost;
+  } cases[] = {{"gold short", 1, 1001}, {"no such aircraft", 4, 10}, {"negative price", 1, -5}, {"aircraft 0", 0, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QuietLog log;
+    EXPECT_FALSE(progress_->BuyPlane(c.id, c.cost));
+    EXPECT_EQ(gold_->Amount(), 1000);
+    EXPECT_EQ(PlayerPrefsHelper::GetGold(), 1000);
+  }
+  EXPECT_TRUE(progress_->BuyPlane(3, 1000));
+  EXPECT_EQ(gold_->Amount(), 0);
+  EXPECT_TRUE(PlayerPrefsHelper::IsPlaneUnlocked(3));
+  EXPECT_EQ(iCloudGameSaving::GetInt("gold", -1), 0);
+  EXPECT_FALSE(progress_->BuyPlane(3, 0)) << "bought once";
 }
 
 }  // namespace

@@ -1,0 +1,332 @@
+#!/usr/bin/env python3
+"""Writes the mission table and its pictures.
+
+    python3 scripts/make-missions.py                        # content/missions/MissionTable.json and the
+                                                            # game-manager node's list of it
+    python3 scripts/make-missions.py --pictures BUILD_DIR   # also content/missions/pictures/*.png, shot with
+                                                            # BUILD_DIR/apps/windhop/windhop (offscreen)
+
+The table is the plan the missions follow: entry 0 is free flight, entries
+1..10 fly aircraft 0 (trainer), 11..20 aircraft 1 (aerobatic), 21..30
+aircraft 2 (bush plane), 31..40 aircraft 3 (water bomber), 41..50 aircraft 4
+(helicopter). Each entry names its kind and its place in the world
+(scripts/make-world.py); the prizes follow the rule in
+content/missions/README.md, which also holds the aircraft prices.
+
+A picture is the mission's place seen from the window client: the "Game"
+world without aircraft or screens, a camera at the place's viewpoint, shot at
+320 x 180.
+"""
+import json
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+
+# Viewpoints of the places: camera position (x, y, z) and view (pitch, yaw), degrees.
+# The world (scripts/make-world.py): runway 36 at x 0, z -500..500, 12 m; apron east of it;
+# grass strip at (1500, 900), 28 m; lake at (-1650, 900); town at (950, -950); the sea south
+# of z -1750; hills in the north and at the edges.
+PLACES = {
+    "runway": ((60, 40, -700), (12, -20)),
+    "apron": ((200, 30, -260), (14, -50)),
+    "circuit": ((-300, 180, -900), (14, 30)),
+    "grass strip": ((1350, 90, 400), (12, 25)),
+    "lake": ((-1400, 80, 300), (10, -25)),
+    "lake shore": ((-1900, 60, 1500), (10, 150)),
+    "town": ((700, 120, -1250), (16, 40)),
+    "jetty": ((1100, 40, -1500), (10, -20)),
+    "coast": ((-800, 120, -1900), (10, 80)),
+    "hills": ((0, 350, 1600), (8, 0)),
+    "forest": ((-600, 200, 1200), (18, 60)),
+    "valley": ((2000, 250, 1800), (10, -100)),
+    "island tour": ((0, 900, -2600), (22, 0)),
+}
+
+# Kinds (what the mission engineer builds): course (checkpoints in order), ring course
+# (rings to fly through), landing (stop on a marked zone), countdown (reach the goal before
+# the timer ends), cargo (pick up and deliver), drop (release over a target), fire (scoop
+# water, drop it on fires).
+# (title, kind, place, description, hidden-star hint, third objective)
+MISSIONS = [
+    # Aircraft 0: the trainer, from the runway.
+    ("First flight", "course", "runway", "Take off from runway 36, fly the three checkpoints of the circuit and "
+     "land again. The tutorial shows the controls.", "Find the star above the tower.", "Win without a restart."),
+    ("Airfield circuit", "course", "circuit", "Fly the standard circuit round the airfield: crosswind, downwind, "
+     "base and final, through every checkpoint.", "Find the star over the fuel tank.", "Win without a restart."),
+    ("Runway landing", "landing", "runway", "Start on final approach and land on the marked zone of runway 36.",
+     "Find the star on the threshold.", "Win without a restart."),
+    ("Grass strip", "landing", "grass strip", "Fly east to the grass strip and land between its corner markers.",
+     "Find the star by the windsock.", "Win without a restart."),
+    ("Town tour", "course", "town", "Fly the checkpoints over the town's two streets and past the church tower.",
+     "Find the star by the church tower.", "Win without a restart."),
+    ("Coastline", "course", "coast", "Follow the checkpoints along the southern shore from the jetty westward.",
+     "Find the star under the cliffs.", "Win without a restart."),
+    ("Hop to the strip", "countdown", "grass strip", "Reach the grass strip from runway 36 before the clock "
+     "runs out.", "Find the star on the way.", "Win without a restart."),
+    ("Hill valley", "course", "valley", "Fly the checkpoints through the valley between the eastern hills.",
+     "Find the star on the ridge.", "Win without a restart."),
+    ("Touch and go", "landing", "circuit", "Touch down on runway 36, take off again and land on the grass strip.",
+     "Find the star over the apron.", "Win without a restart."),
+    ("Round the island", "countdown", "island tour", "Fly round the island's checkpoints, lake, hills, town and "
+     "coast, before the clock runs out.", "Find the star over the lake.", "Win without a restart."),
+    # Aircraft 1: the aerobatic, rings and smoke.
+    ("First rings", "ring course", "runway", "Fly through the rings set along runway 36.",
+     "Find the star in the highest ring.", "Win without a restart."),
+    ("Smoke on", "course", "circuit", "Fly the checkpoints over the airfield with the smoke on for the crowd.",
+     "Find the star above the hangar.", "Win without a restart."),
+    ("Low pass", "ring course", "runway", "Fly the low rings down the runway without touching the ground.",
+     "Find the star between the rings.", "Win without a restart."),
+    ("Loop the tower", "ring course", "apron", "A ring over the tower, flown in a loop, then the rings beyond.",
+     "Find the star at the top of the loop.", "Win without a restart."),
+    ("Town rings", "ring course", "town", "Rings over the streets of the town.", "Find the star over the square.",
+     "Win without a restart."),
+    ("Race the clock", "countdown", "circuit", "The airfield's checkpoints against the clock.",
+     "Find the star over the fuel tank.", "Win without a restart."),
+    ("Lake slalom", "ring course", "lake", "Low rings across the lake, left and right.",
+     "Find the star over the water.", "Win without a restart."),
+    ("Valley rings", "ring course", "valley", "Rings through the eastern valley.",
+     "Find the star on the ridge.", "Win without a restart."),
+    ("Coast run", "countdown", "coast", "Along the coast from the jetty to the cliffs before the clock runs out.",
+     "Find the star under the cliffs.", "Win without a restart."),
+    ("Air show", "ring course", "island tour", "The whole show: rings over the airfield, the town and the lake.",
+     "Find the star in the last ring.", "Win without a restart."),
+    # Aircraft 2: the bush plane on floats, from the lake.
+    ("Water take-off", "course", "lake", "Take off from the lake and fly the checkpoints round its shore.",
+     "Find the star over the island in the lake.", "Win without a restart."),
+    ("Splash down", "landing", "lake", "Land on the marked zone of the lake.", "Find the star on the shore.",
+     "Win without a restart."),
+    ("Mail to the strip", "cargo", "grass strip", "Carry the mail bag from the lake to the grass strip.",
+     "Find the star by the windsock.", "Win without a restart."),
+    ("Supplies for the jetty", "cargo", "jetty", "Deliver the crate to the jetty south of the town.",
+     "Find the star on the jetty.", "Win without a restart."),
+    ("Hill drop", "drop", "hills", "Drop the supply pack on the marked clearing in the northern hills.",
+     "Find the star on the summit.", "Win without a restart."),
+    ("Shore hop", "landing", "lake shore", "Land at the north end of the lake, then back to the south end.",
+     "Find the star in the reeds.", "Win without a restart."),
+    ("Forest drop", "drop", "forest", "Drop the packs on the two marked clearings in the forest.",
+     "Find the star over the forest.", "Win without a restart."),
+    ("Doctor's call", "countdown", "town", "Fly the doctor from the lake to the town before the clock runs out.",
+     "Find the star over the church.", "Win without a restart."),
+    ("Sea landing", "landing", "coast", "Land on the sea by the coast and taxi to the marked zone.",
+     "Find the star by the cliffs.", "Win without a restart."),
+    ("Island round trip", "cargo", "island tour", "Pick up at the jetty, deliver at the strip, back to the lake.",
+     "Find the star over the airfield.", "Win without a restart."),
+    # Aircraft 3: the water bomber, fires.
+    ("First fire", "fire", "forest", "Scoop water from the lake and put out the fire at the forest's edge.",
+     "Find the star over the lake.", "Win without a restart."),
+    ("Scooping practice", "course", "lake", "Skim the lake through the checkpoints to learn the scoop.",
+     "Find the star at the far shore.", "Win without a restart."),
+    ("Grass fire", "fire", "grass strip", "A grass fire beside the strip: water from the lake, then drop.",
+     "Find the star by the windsock.", "Win without a restart."),
+    ("Hill fire", "fire", "hills", "Put out the fires on the northern hills.", "Find the star on the summit.",
+     "Win without a restart."),
+    ("Town alarm", "fire", "town", "Fires at the edge of the town: drop before they spread.",
+     "Find the star over the church.", "Win without a restart."),
+    ("Drop on target", "drop", "runway", "Drop the water on the marked zones beside runway 36.",
+     "Find the star over the apron.", "Win without a restart."),
+    ("Sea scoop", "fire", "coast", "Scoop from the sea and put out the fire on the cliffs.",
+     "Find the star under the cliffs.", "Win without a restart."),
+    ("Valley fire", "fire", "valley", "Fires in the eastern valley, water from the lake.",
+     "Find the star on the ridge.", "Win without a restart."),
+    ("Race the flames", "countdown", "forest", "Put out the forest fire before the clock runs out.",
+     "Find the star over the forest.", "Win without a restart."),
+    ("Island ablaze", "fire", "island tour", "Fires over the whole island: forest, hills and town.",
+     "Find the star over the lake.", "Win without a restart."),
+    # Aircraft 4: the helicopter, from the apron.
+    ("Hover", "landing", "apron", "Lift off, hover and set down on the marked pad of the apron.",
+     "Find the star above the hangar.", "Win without a restart."),
+    ("Pad to pad", "landing", "runway", "Land on the pads along runway 36 in turn.", "Find the star over the tower.",
+     "Win without a restart."),
+    ("Sling load", "cargo", "apron", "Carry the crate from the apron to the end of runway 36.",
+     "Find the star over the fuel tank.", "Win without a restart."),
+    ("Town square", "landing", "town", "Land on the town square between the houses.",
+     "Find the star on the church tower.", "Win without a restart."),
+    ("Jetty supplies", "cargo", "jetty", "Fly the supplies from the town to the jetty.",
+     "Find the star at the jetty's end.", "Win without a restart."),
+    ("Summit landing", "landing", "hills", "Land on the summit of the northern hills.",
+     "Find the star on the ridge.", "Win without a restart."),
+    ("Bucket fire", "fire", "forest", "Fill the bucket at the lake and put out the forest fire.",
+     "Find the star over the forest.", "Win without a restart."),
+    ("Supply drop", "drop", "valley", "Drop the packs on the camps in the eastern valley.",
+     "Find the star in the valley.", "Win without a restart."),
+    ("Rescue run", "countdown", "coast", "Reach the cliffs on the coast before the clock runs out.",
+     "Find the star under the cliffs.", "Win without a restart."),
+    ("Island patrol", "course", "island tour", "Patrol the island's checkpoints: lake, hills, town and coast.",
+     "Find the star over the grass strip.", "Win without a restart."),
+]
+
+AIRCRAFT = ["trainer", "aerobatic", "bush plane", "water bomber", "helicopter"]
+
+# Gold: the win prize of aircraft a's mission j (j 0..9) is (100 + 10 j) x SCALE[a]; the
+# hidden star pays half of it and winning without a restart a quarter (both rounded down to 5).
+SCALE = [1.0, 1.5, 2.0, 2.5, 3.0]
+# The price of aircraft a + 1 is what winning each mission of aircraft a once pays, rounded
+# down to 100 (README.md).
+def prizes(index):
+    a, j = divmod(index - 1, 10)
+    win = int((100 + 10 * j) * SCALE[a])
+    return win, win // 2 // 5 * 5, win // 4 // 5 * 5
+
+
+def prices():
+    out = [0]
+    for a in range(4):
+        out.append(sum(prizes(a * 10 + j + 1)[0] for j in range(10)) // 100 * 100)
+    return out
+
+
+def picture(index):
+    return "missions/pictures/mission%02d.png" % index
+
+
+def table():
+    nodes = [{"name": "Free flight", "components": [{
+        "type": "MissionInfo", "_id": 0, "_title": "Free flight", "_image": "missions/pictures/mission00.png",
+        "_description": "Fly where you like."}]}]
+    for i, (title, kind, place, text, star, clean) in enumerate(MISSIONS, start=1):
+        win, hidden, no_restart = prizes(i)
+        aircraft = AIRCRAFT[(i - 1) // 10]
+        nodes.append({"name": "Mission %d" % i,
+                      "//": "%s, %s, %s" % (kind, place, aircraft),
+                      "components": [{
+                          "type": "MissionInfo", "_id": i, "_image": picture(i), "_title": title,
+                          "_description": text, "_objective1": "Win the mission.", "_objective2": star,
+                          "_objective3": clean, "_objective1Prize": win, "_objective2Prize": hidden,
+                          "_objective3Prize": no_restart}]})
+    return {"//": "Written by scripts/make-missions.py: the mission table in menu order (entry 0 free flight, "
+                  "then ten per hangar aircraft). Each entry's note says its kind, place and aircraft.",
+            "nodes": [{"name": "Missions", "children": nodes}]}
+
+
+# The radar's mark icons, one per MissionType in its order: white shapes on clear ground
+# (the radar tints each with its BG colour), 64 x 64.
+MARKS = [
+    ("checkpoint", [0.2, 0.8, 0.3, 1]),   # CheckPoint: a filled disc
+    ("ring", [0.25, 0.6, 1.0, 1]),        # Ring: a ring
+    ("deliver", [1.0, 0.65, 0.15, 1]),    # Deliver: a crate
+    ("drop", [0.9, 0.3, 0.85, 1]),        # Drop: an arrow down
+    ("timeattack", [1.0, 0.85, 0.2, 1]),  # TimeAttack: a clock face
+    ("rescue", [0.95, 0.25, 0.25, 1]),    # Rescue: a cross
+    ("none", [0.7, 0.7, 0.7, 1]),         # None: a small dot
+]
+
+
+def mark_alpha(kind, x, y):
+    """Coverage 0..1 of pixel centre (x, y) in -1..1 for a mark shape."""
+    r = math.hypot(x, y)
+    if kind == "checkpoint":
+        return r < 0.8
+    if kind == "ring":
+        return 0.55 < r < 0.85
+    if kind == "deliver":
+        inside = abs(x) < 0.7 and abs(y) < 0.7
+        return inside and not (abs(x) < 0.58 and abs(y) < 0.58 and abs(abs(x) - abs(y)) > 0.1)
+    if kind == "drop":
+        return (abs(x) < 0.2 and -0.1 < y < 0.8) or (y <= -0.1 and y > -0.8 and abs(x) < (y + 0.8) * 0.9)
+    if kind == "timeattack":
+        return 0.65 < r < 0.85 or (abs(x) < 0.09 and 0 < y < 0.55) or (abs(y) < 0.09 and 0 < x < 0.4)
+    if kind == "rescue":
+        return (abs(x) < 0.25 and abs(y) < 0.8) or (abs(y) < 0.25 and abs(x) < 0.8)
+    return r < 0.35
+
+
+def write_png(path, size, alpha):
+    rows = b""
+    for j in range(size):
+        row = b"\x00"
+        for i in range(size):
+            # 4 x 4 samples per pixel for smooth edges.
+            a = sum(alpha((i + (u + 0.5) / 4) / size * 2 - 1, 1 - (j + (v + 0.5) / 4) / size * 2)
+                    for u in range(4) for v in range(4)) / 16
+            row += bytes((255, 255, 255, int(round(a * 255))))
+        rows += row
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def write_marks():
+    out_dir = os.path.join(ROOT, "content", "missions", "marks")
+    os.makedirs(out_dir, exist_ok=True)
+    for name, _ in MARKS:
+        write_png(os.path.join(out_dir, name + ".png"), 64, lambda x, y, n=name: float(mark_alpha(n, x, y)))
+    write(os.path.join(ROOT, "content", "missions", "MissionManager.json"), {
+        "//": "Written by scripts/make-missions.py. The Game scene's mission manager: it switches on the child "
+              "named \"Mission N\" for the current mission N (the missions are placed below it), and holds the "
+              "radar's mark icons, one per MissionType.",
+        "nodes": [{"name": "Mission Manager", "tag": "MissionManager", "components": [{
+            "type": "MissionManager", "_missionsRoot": "/Mission Manager",
+            "Meta": [{"Icon": "missions/marks/%s.png" % name, "BG": bg} for name, bg in MARKS]}]}]})
+
+
+def write(path, doc):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
+def write_table():
+    write(os.path.join(ROOT, "content", "missions", "MissionTable.json"), table())
+    manager_file = os.path.join(ROOT, "content", "flow", "GameManager.json")
+    manager = json.load(open(manager_file, encoding="utf-8"))
+    root = manager["nodes"][0]
+    for c in root["components"]:
+        if c["type"] == "MissionInfoManager":
+            c["_missionInfos"] = ["Missions/Free flight"] + ["Missions/Mission %d" % i for i in range(1, 51)]
+    root["children"] = [{"include": "../missions/MissionTable.json", "name": "Missions"}]
+    write(manager_file, manager)
+
+
+def shoot(binary, index, place, out):
+    game = json.load(open(os.path.join(ROOT, "content", "scenes", "Game.json")))
+    nodes = [n for n in game["nodes"]
+             if n.get("name") not in ("Airplanes", "Main Camera", "Flight Controls", "Game UI", "Mission Manager")]
+    (x, y, z), (pitch, yaw) = PLACES[place]
+    # Missions sharing a place are seen from a little further round, so no two pictures are the same.
+    yaw += (index % 5) * 7 - 14
+    nodes.append({"name": "Main Camera", "position": [x, y, z], "rotation": [pitch, yaw, 0],
+                  "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.5, "farClipPlane": 7000}]})
+    for n in nodes:
+        if "children" in n:
+            for c in n["children"]:
+                if "include" in c:
+                    c["include"] = os.path.join(ROOT, "content", "scenes", c["include"])
+    with tempfile.TemporaryDirectory() as tmp:
+        scene = os.path.join(tmp, "place.json")
+        json.dump({"nodes": nodes}, open(scene, "w"))
+        subprocess.run([binary, "--scene-file", scene, "--screenshot", out, "--seconds", "0.3", "--width", "320",
+                        "--height", "180", "--data-dir", os.path.join(tmp, "data")], check=True,
+                       stdout=subprocess.DEVNULL)
+
+
+def make_pictures(build_dir):
+    binary = os.path.join(build_dir, "apps", "windhop", "windhop")
+    out_dir = os.path.join(ROOT, "content", "missions", "pictures")
+    os.makedirs(out_dir, exist_ok=True)
+    shoot(binary, 0, "island tour", os.path.join(out_dir, "mission00.png"))
+    for i, m in enumerate(MISSIONS, start=1):
+        shoot(binary, i, m[2], os.path.join(ROOT, "content", picture(i)))
+        print(picture(i))
+
+
+def main():
+    if len(MISSIONS) != 50 or any(m[2] not in PLACES for m in MISSIONS):
+        sys.exit("make-missions.py: expected 50 missions, each at a known place")
+    write_table()
+    write_marks()
+    print("prices:", prices())
+    if len(sys.argv) == 3 and sys.argv[1] == "--pictures":
+        make_pictures(sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()
