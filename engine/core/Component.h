@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,6 +39,13 @@ class Component {
   /// Enabled and on a node that is active in the hierarchy.
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return destroyed_; }
+  /// Expires when this component's memory goes. A component that subscribed to
+  /// another's events keeps one, so that it unsubscribes only from one that
+  /// still exists (scene teardown destroys nodes in no promised order).
+  std::weak_ptr<const void> lifetime() const {
+    if (!lifetime_) lifetime_ = std::make_shared<const char>(0);
+    return lifetime_;
+  }
   /// Registered type (null for types that never registered).
   const ComponentType* type() const { return type_; }
   /// Destroys the component at the end of the frame.
@@ -89,6 +97,7 @@ class Component {
   }
 
  private:
+  mutable std::shared_ptr<const char> lifetime_;  ///< made on first ask
   friend class Node;
   friend class Engine;
   friend class EngineInternal;
@@ -103,6 +112,7 @@ class Component {
   bool started_ = false;
   bool live_ = false;  ///< onEnable has run and onDisable has not
   bool destroyed_ = false;
+  bool retired_ = false;  ///< its onDestroy has run (it runs once)
   int listSlot_[3] = {-1, -1, -1};  ///< index in each per-frame list (FrameList order), -1 when off it
 };
 

@@ -49,9 +49,11 @@ EngineInternal::EngineInternal(Engine& engine)
       activeScene_(engine.activeScene_) {}
 
 void EngineInternal::shutdown() {
-  for (Scene* s : {activeScene_.get(), persistent_.get()}) {
-    while (!s->roots_.empty()) destroyNow(s->roots_.back().get());
-  }
+  // The surviving scene's nodes may listen to the active scene's, and the
+  // other way round: all of them retire before any is freed.
+  for (Scene* s : {activeScene_.get(), persistent_.get()})
+    for (auto& r : s->roots_) retireNow(r.get());
+  for (Scene* s : {activeScene_.get(), persistent_.get()}) destroySceneNow(*s);
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
   routines_.clear();
@@ -264,18 +266,34 @@ void EngineInternal::destroyLater(Component* c) {
   destroyComponents_.push_back(c);
 }
 
-void EngineInternal::destroyNow(Node* node) {
+void EngineInternal::retireNow(Node* node) {
   engine_.onNodeDestroying(*node);
   std::vector<Component*> comps;
   node->collectComponents(comps, true);
   for (Component* c : comps) disableComponent(*c);
   for (Component* c : comps) {
+    if (c->retired_) continue;
+    c->retired_ = true;
     c->destroyed_ = true;
     if (c->awakened_) c->onDestroy();
     stopRoutines(c);
     cancelDelayedCalls(c, {}, true);
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   }
+}
+
+void EngineInternal::destroySceneNow(Scene& scene) {
+  // Every component hears onDisable and onDestroy before any node is freed,
+  // so one that unsubscribes from another's events (the radar from the
+  // mission, the HUD from the tutorial) finds it whole, whatever the order.
+  std::vector<Node*> roots;
+  for (auto& r : scene.roots_) roots.push_back(r.get());
+  for (Node* r : roots) retireNow(r);
+  while (!scene.roots_.empty()) destroyNow(scene.roots_.back().get());
+}
+
+void EngineInternal::destroyNow(Node* node) {
+  retireNow(node);
   if (node->parent_) {
     auto& sib = node->parent_->children_;
     std::erase_if(sib, [node](auto& p) { return p.get() == node; });
@@ -291,7 +309,8 @@ void EngineInternal::flushEndOfFrame() {
     for (Component* c : comps) {
       engine_.onComponentDestroying(*c);
       disableComponent(*c);
-      if (c->awakened_) c->onDestroy();
+      if (c->awakened_ && !c->retired_) c->onDestroy();
+      c->retired_ = true;
       stopRoutines(c);
       cancelDelayedCalls(c, {}, true);
       std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
@@ -479,8 +498,7 @@ void EngineInternal::tickDelayedCalls() {
 // --- scenes and look-ups ---------------------------------------------------------
 
 void EngineInternal::setActiveScene(std::unique_ptr<Scene> scene) {
-  Scene* old = activeScene_.get();
-  while (!old->roots_.empty()) destroyNow(old->roots_.back().get());
+  destroySceneNow(*activeScene_);
   activeScene_ = std::move(scene);
   Node::lookupsChanged();
   activeScene_->engine_ = &engine_;

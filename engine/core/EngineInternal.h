@@ -102,6 +102,10 @@ class EngineInternal {
   void tickDelayedCalls();
   void doFixedStep();
   void destroyNow(Node* node);
+  /// Disables and destroys every component below `node` (once each), freeing nothing.
+  void retireNow(Node* node);
+  /// Frees every root of `scene`, after all of them retired.
+  void destroySceneNow(Scene& scene);
 
   Engine& engine_;
   // The engine's own parts that its inline accessors hand out.

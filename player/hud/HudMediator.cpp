@@ -30,6 +30,7 @@ void HudMediator::start() {
   if (!_tutorialManager) {
     Log::warning("HudMediator on " + node()->path() + ": no tutorial manager in the scene (_tutorialManager); no tutorial");
   } else {
+    tutorialAlive_ = _tutorialManager->lifetime();
     tutorialStartedId_ = _tutorialManager->OnTutorialStarted.add([this] { TutorialStarted(); });
     tutorialDoneId_ = _tutorialManager->OnTutorialCompleted.add([this] { TutorialCompleted(); });
     if (!GameManager::TutorialCompleted()) _tutorialManager->Show();
@@ -45,6 +46,7 @@ void HudMediator::start() {
   if (_landingGearsToggle) {
     if (!_toggle) _toggle = _landingGearsToggle->_toggle ? _landingGearsToggle->_toggle
                                                          : _landingGearsToggle->node()->getComponent<Toggle>();
+    toggleAlive_ = _landingGearsToggle->lifetime();
     toggleId_ = _landingGearsToggle->OnStateChanged.add([this](bool on) { OnLandingGearStateChanged(on); });
     if (_toggle) OnLandingGearStateChanged(_toggle->isOn);
   }
@@ -55,6 +57,7 @@ void HudMediator::findGearAnimation() {
   if (!_gearAnimation) _gearAnimation = engine()->findObjectOfType<GearAnimation>();
   if (_gearAnimation) {
     listenedGear_ = _gearAnimation;
+    gearAlive_ = _gearAnimation->lifetime();
     doneId_ = _gearAnimation->OnAnimationDone.add([this] { OnLandingGearAnimationDone(); });
     startedId_ = _gearAnimation->OnAnimationStarted.add([this] { OnLandingGearAnimationStarted(); });
   }
@@ -102,18 +105,19 @@ void HudMediator::update() {
 }
 
 void HudMediator::onDisable() {
-  if (_landingGearsToggle && toggleId_) _landingGearsToggle->OnStateChanged.remove(toggleId_);
+  // What it listens to may have gone first when the scene is torn down.
+  if (_landingGearsToggle && toggleId_ && !toggleAlive_.expired()) _landingGearsToggle->OnStateChanged.remove(toggleId_);
   toggleId_ = 0;
-  if (listenedGear_) {
+  if (listenedGear_ && !gearAlive_.expired()) {
     listenedGear_->OnAnimationDone.remove(doneId_);
     listenedGear_->OnAnimationStarted.remove(startedId_);
-    listenedGear_ = nullptr;
   }
-  if (_tutorialManager && tutorialStartedId_) {
+  listenedGear_ = nullptr;
+  if (_tutorialManager && tutorialStartedId_ && !tutorialAlive_.expired()) {
     _tutorialManager->OnTutorialStarted.remove(tutorialStartedId_);
     _tutorialManager->OnTutorialCompleted.remove(tutorialDoneId_);
-    tutorialStartedId_ = tutorialDoneId_ = 0;
   }
+  tutorialStartedId_ = tutorialDoneId_ = 0;
 }
 
 WH_REGISTER_COMPONENT(HudMediator, [](auto& t) {

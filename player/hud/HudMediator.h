@@ -22,6 +22,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
+#include <memory>
+
 namespace wh {
 
 class BrakesButton;
@@ -62,6 +64,7 @@ class HudMediator : public Component {
   Event<bool>::Id toggleId_ = 0;
   Event<>::Id startedId_ = 0, doneId_ = 0, tutorialStartedId_ = 0, tutorialDoneId_ = 0;
   GearAnimation* listenedGear_ = nullptr;
+  std::weak_ptr<const void> toggleAlive_, gearAlive_, tutorialAlive_;
   bool brakeLit_ = false;
 };
 

@@ -42,6 +42,9 @@ class HangarTest : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
+    // A player who rated the game already: the rate prompt of later launches
+    // would cover the hangar these tests click through.
+    PlayerPrefsHelper::SaveGameRating();
     ChannelPlacements::setCurrent(&channel_);
   }
   void TearDown() override {

@@ -1,7 +1,7 @@
 // The first-flight tutorial of the Game scene: its pages, its fade on real
-// time, and being shown on the first flight only. The HUD decides when to show
-// it; here the test does what the HUD does (show it when the tutorial has not
-// been completed, store completion when the manager says so).
+// time, and being shown on the first flight only. The Game scene's HUD shows it
+// when the tutorial has not been completed and stores completion when the
+// manager says so.
 #include "missions/mission_rig.h"
 
 #include "engine/ui/CanvasGroup.h"
@@ -21,15 +21,12 @@ class TutorialTest : public MissionTest {
     return n ? n->getComponent<TutorialManager>() : nullptr;
   }
   CanvasGroup* overlay() { return ui().find(kOverlay)->getComponent<CanvasGroup>(); }
-  /// The HUD's part on a flight: show the tutorial unless completed, store completion.
+  /// A flight: true when the HUD began to show the tutorial.
   bool firstFlightShows() {
     fly(0);
-    TutorialManager* t = manager();
-    if (!t) return false;
-    t->OnTutorialCompleted.add([] { GameManager::TutorialCompleted(true); });
-    if (GameManager::TutorialCompleted()) return false;
-    t->Show();
-    return true;
+    if (!manager()) return false;
+    frames(2);
+    return overlay()->alpha > 0.0f;
   }
   int shownPage() {
     int shown = -1, count = 0;
@@ -43,6 +40,7 @@ class TutorialTest : public MissionTest {
 };
 
 TEST_F(TutorialTest, FivePagesEachWithItsTextsAndItsIndexAsId) {
+  GameManager::TutorialCompleted(true);  // so the HUD leaves it hidden
   fly(0);
   TutorialManager* t = manager();
   ASSERT_NE(t, nullptr);
@@ -56,7 +54,7 @@ TEST_F(TutorialTest, FivePagesEachWithItsTextsAndItsIndexAsId) {
     EXPECT_NE(page->_description.find("Keyboard"), std::string::npos) << page->_title;
   }
   EXPECT_EQ(shownPage(), 0);
-  EXPECT_EQ(overlay()->alpha, 0.0f) << "hidden until the HUD shows it";
+  EXPECT_EQ(overlay()->alpha, 0.0f) << "hidden unless the HUD shows it";
   EXPECT_FALSE(overlay()->blocksRaycasts);
 }
 
