@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -46,6 +47,22 @@ class Ticker : public Component {
     }
   }
 };
+/// Raises an event that others listen to, as a mission does for the radar.
+class Speaker : public Component {
+ public:
+  Event<> said;
+};
+/// Listens to a speaker on another root and stops listening when disabled.
+class Listener : public Component {
+ public:
+  Speaker* speaker = nullptr;
+  Event<>::Id id = 0;
+  void start() override { id = speaker->said.add([] {}); }
+  void onDisable() override {
+    if (id) speaker->said.remove(id);
+    id = 0;
+  }
+};
 /// Takes its root across scene changes as soon as it wakes, as the game's managers do.
 class Survivor : public Component {
  public:
@@ -87,6 +104,28 @@ TEST(Lifecycle, ARootThatMovesToThePersistentSceneWhileWakingSkipsNoOtherRoot) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"canvas.awake", "canvas.onEnable", "world.awake", "world.onEnable"}));
   EXPECT_EQ(engine.persistentScene().roots().size(), 1u);
   EXPECT_EQ(engine.activeScene().roots().size(), 2u);
+}
+
+// Whatever order the roots go in, none is freed while another may still be
+// told it is disabled (the address sanitizer sees a use after free otherwise).
+TEST(Lifecycle, ASceneChangeAndTheEngineEndTellEveryComponentBeforeFreeingAny) {
+  for (bool speakerFirst : {true, false}) {
+    Engine engine;
+    engine.scenes().registerScene("Talk", [speakerFirst](Scene& s) {
+      Node* a = s.createRoot(speakerFirst ? "Speaker" : "Listener");
+      Node* b = s.createRoot(speakerFirst ? "Listener" : "Speaker");
+      Node* speakerNode = speakerFirst ? a : b;
+      Node* listenerNode = speakerFirst ? b : a;
+      auto* speaker = speakerNode->addComponent<Speaker>();
+      listenerNode->addComponent<Listener>()->speaker = speaker;
+    });
+    engine.scenes().registerScene("Empty", [](Scene&) {});
+    ASSERT_TRUE(engine.scenes().loadScene("Talk"));
+    engine.frame(0.02f);
+    ASSERT_TRUE(engine.scenes().loadScene("Empty"));
+    ASSERT_TRUE(engine.scenes().loadScene("Talk"));
+    engine.frame(0.02f);
+  }  // the engine's end frees the second "Talk"
 }
 
 TEST(Lifecycle, InactiveNodeWakesOnFirstActivation) {
