@@ -1,5 +1,6 @@
 #include "ads/placement/AdsHandler.h"
 
+#include "ads/placement/AdServerSettings.h"
 #include "ads/placement/ShowAdOnLoad.h"
 #include "ads/placement/ShowMediatedAdOnLoad.h"
 #include "ads/promo/pm_interstitial.h"
@@ -38,18 +39,25 @@ void AdsHandler::awake() { Instance = this; }
 void AdsHandler::start() {
   if (node()) node()->root()->dontDestroyOnLoad();
   SA = node() ? node()->getComponent<ShowAdOnLoad>() : nullptr;
-  // The loading screen's template belongs to the game, which knows no ads: its ad component comes from here.
+  giveLoadingScreenItsAd();
+  invoke("AdsHandler.begin", 1.0f, [this] {
+    begun_ = true;
+    if (AdServerSettings::server().empty()) return;  // no ads: nothing to say beyond the one line
+    Priority_Ad = pm_interstitial::showadcompany;
+    Log::info("show company " + std::to_string(Priority_Ad));
+    initNetworks();
+  }, true);
+}
+
+void AdsHandler::giveLoadingScreenItsAd() {
+  // The loading screen's template belongs to the game, which knows no ads: its ad component comes from
+  // here, and only with an ad server; without one the scene changes go as they would without ads.
+  if (AdServerSettings::server().empty()) return;
   if (auto* screen = Pelmora::LoadingScreen::LoadingScreen::instance(); screen && !screen->ad) {
     auto* mediated = screen->node()->addComponent<ShowMediatedAdOnLoad>();
     mediated->timeoutLengthAndriod = mediated->timeoutLengthIos = loadingAdTimeout;
     screen->ad = mediated;
   }
-  invoke("AdsHandler.begin", 1.0f, [this] {
-    begun_ = true;
-    Priority_Ad = pm_interstitial::showadcompany;
-    Log::info("show company " + std::to_string(Priority_Ad));
-    initNetworks();
-  }, true);
 }
 
 void AdsHandler::onDestroy() {

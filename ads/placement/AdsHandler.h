@@ -72,6 +72,7 @@ class AdsHandler : public Component {
   void scheduleReload();
   void makeInHouse(const char* templateName);
   void noteAbsent(int code);
+  void giveLoadingScreenItsAd();
 
   bool begun_ = false;
   bool lastShowing_ = false;
