@@ -2,6 +2,7 @@
 
 #include "ads/placement/ShowAdOnLoad.h"
 #include "ads/placement/ShowMediatedAdOnLoad.h"
+#include "ads/placement/pm_adtester.h"
 #include "ads/promo/pm_owninterstitial.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/flow/LoadingScreen.h"
@@ -70,6 +71,21 @@ TEST_F(RotationTest, WithOneSourceAndAdcounter3TheThirdRequestShowsAndTheCountRe
     counts.push_back(handler->adcountern);
   }
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 0, 1}));
+}
+
+TEST_F(RotationTest, TheAdTestersButtonsSwitchTheSourceAndAskOnce) {
+  serve("loadbannerown.xml", offer("zero", "", ""));
+  startServer();
+  pm_interstitial::adcounter = 1;
+  AdsHandler* handler = startHandler();
+  auto* tester = engine().createNode("Tester")->addComponent<pm_adtester>();
+  tester->showad3();
+  EXPECT_EQ(AdsHandler::Priority_Ad, 3);
+  EXPECT_TRUE(handler->lastRequestShowing()) << "the in-house interstitial is on its way";
+  ASSERT_TRUE(runUntil([&] { return !server().requests("/loadbannerown.php?load=0").empty(); }));
+  tester->showad1();
+  EXPECT_EQ(AdsHandler::Priority_Ad, 1);
+  EXPECT_FALSE(handler->lastRequestShowing()) << "network 1 is not on the desktop";
 }
 
 TEST_F(RotationTest, OutsideNetworksShowNothingOnTheDesktopWithOneLineEachForTheRun) {

@@ -1,5 +1,8 @@
 #include "ads/PromoRig.h"
 
+#include "engine/services/KeyValueStore.h"
+#include "game/save/PlayerPrefsHelper.h"
+
 namespace wh::test {
 namespace {
 
@@ -44,6 +47,19 @@ TEST_F(BannerTest, ATapOpensOnlyHttpsAndStoreLinksAndThenLoadsOffer1) {
     Node::destroy(banner->node());
     frames(1);
   }
+}
+
+TEST_F(BannerTest, TheMoreGamesPictureComesFromTheInterstitialsScriptAndStoresItsShowTimeOut) {
+  serve("loadbanner.xml", offer("com.pelmora.other", "{server}/pic.png", "https://store.example/a",
+                                "<showtimeout>15</showtimeout>"));
+  startServer();
+  auto* more = makePromo<pm_moregames>(engine());
+  ASSERT_TRUE(runUntil([&] { return more->bannerimg != nullptr; }));
+  EXPECT_TRUE(more->instImage->enabled());
+  EXPECT_EQ(KeyValueStore::shared().getInt(PlayerPrefsHelper::kPmInstShowTimeoutKey),
+            FileTime::toUnixSeconds(FileTime::now()) + 15 * 60);
+  ASSERT_TRUE(runUntil([&] { return !server().requests("/loadbanner.php?impressieok=1").empty(); }));
+  EXPECT_TRUE(server().requests("installcheck").empty()) << "no installed-app check for a menu picture";
 }
 
 TEST_F(BannerTest, APictureTooLargeInBytesOrInPixelsOrFromAPlainAddressIsRefused) {

@@ -143,6 +143,26 @@ TEST_F(RewardedVideoTest, TheResultScreensVideoAddsTwentyPercentOfTheEarnedPrize
   }
 }
 
+TEST_F(RewardedVideoTest, TheRestartVideoRestartsTheMissionKeepingTheNoRestartStarOnlyWhenWatched) {
+  ASSERT_TRUE(engine().scenes().loadScene("Menu"));
+  ASSERT_NE(GameManager::Get(), nullptr);
+  for (bool watch : {false, true}) {
+    SCOPED_TRACE(watch ? "watched" : "skipped");
+    GameManager::DidRestart(true);
+    auto* button = engine().createNode("Restart")->addComponent<RestartVideoAdButton>();
+    button->OnPress();
+    playStandIn(watch);
+    EXPECT_EQ(GameManager::DidRestart(), !watch);
+    if (watch) {
+      ASSERT_TRUE(runUntilScene("Game", 60));
+    } else {
+      frames(30);
+      EXPECT_EQ(scene(), "Menu") << "a skipped video changes nothing";
+      Node::destroy(button->node());
+    }
+  }
+}
+
 TEST_F(RewardedVideoTest, TheVideoPopupShowsOnceARun) {
   Node* popup = engine().createNode("Popup");
   popup->setActive(false);
