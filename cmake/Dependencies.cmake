@@ -8,6 +8,7 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(fmt REQUIRED)
+find_package(CURL REQUIRED)
 find_package(CLI11 CONFIG QUIET)
 
 if(WINDHOP_CLIENT)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions|channel|sound|hud|menus]]    # default build/release (./run.sh builds it)
+    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions|channel|sound|hud|menus|ads]]    # default build/release (./run.sh builds it)
 
 Scene pictures (docs/screenshots/):
   controls.png        the "Game" scene as free flight starts: the trainer on runway 36
@@ -64,15 +64,26 @@ mission's information screen, and the bush plane's first (not yet bought:
 buy instead of play). With the argument "menus" after BUILD_DIR only these
 are made.
 
+Ad pictures (docs/screenshots/ads-{banner,rewarded-video,interstitial}.png,
+docs/ads.md): the game against the local ad server (windhop-adserver, started
+here on a free port of 127.0.0.1 with answers and promotion pictures made in
+a temporary folder). The first launch shows the menu's cross-promotion banner
+and, after a click on the free-gold button, the desktop's stand-in for a
+rewarded video; the second launch (the same player) shows the in-house launch
+interstitial. With the argument "ads" after BUILD_DIR only these are made.
+
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
 """
 import json
 import os
 import sqlite3
+
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 
@@ -396,6 +407,76 @@ def flow_shots(exe, out, tmp):
         print(os.path.join(out, "flow-%s.png" % name))
 
 
+def png(path, w, h, pixel):
+    """Writes an RGB PNG; pixel(x, y) gives (r, g, b) in 0..255."""
+    rows = b"".join(b"\0" + bytes(c for x in range(w) for c in pixel(x, y)) for y in range(h))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+
+
+def promo_picture(x, y, w, h):
+    """A promoted app's picture: an evening sky over hills, a sun and a glider's silhouette."""
+    u, v = x / w, y / h
+    sky = (int(40 + 200 * v), int(60 + 90 * v), int(150 - 60 * v))
+    if (u - 0.7) ** 2 + ((v - 0.42) * h / w) ** 2 < 0.006:
+        sky = (255, 214, 120)
+    if v > 0.72 + 0.06 * __import__("math").sin(u * 9):
+        sky = (30, int(70 + 40 * v), 45)
+    gx, gy = u - 0.35, v - 0.3  # the glider: a long thin wing and a body
+    if (abs(gy) < 0.008 and abs(gx) < 0.16) or (abs(gx + 0.02) < 0.05 and abs(gy - 0.012) < 0.01):
+        sky = (20, 20, 30)
+    return sky
+
+
+ADS_XML = ("<?xml version=\"1.0\"?><root><banner><packed>com.pelmora.skyglider</packed><image>{{server}}/{image}</image>"
+           "<spotid>1</spotid><adid>7</adid><link>https://store.example/skyglider</link><showtimeout>0</showtimeout>"
+           "<showadcompany>3</showadcompany><adcounter>2</adcounter></banner></root>")
+
+ADS_FIRST_LAUNCH = """
+wait-scene Menu 20
+wait 1.5 real
+screenshot {out}/ads-banner.png
+click "Menu ads/Free gold/Button"
+wait 1.2 real
+screenshot {out}/ads-rewarded-video.png
+"""
+
+ADS_SECOND_LAUNCH = """
+wait 2 real
+screenshot {out}/ads-interstitial.png
+"""
+
+
+def ad_shots(exe, build, out, tmp):
+    folder = os.path.join(tmp, "adserver")
+    os.makedirs(folder)
+    png(os.path.join(folder, "promo.png"), 640, 480, lambda x, y: promo_picture(x, y, 640, 480))
+    png(os.path.join(folder, "banner.png"), 640, 100, lambda x, y: promo_picture(x, y + 160, 640, 480))
+    for script, image in (("loadbanner", "promo.png"), ("loadbannerown", "promo.png"), ("loadbannerrec", "banner.png")):
+        with open(os.path.join(folder, script + ".xml"), "w") as f:
+            f.write(ADS_XML.format(image=image))
+    server = subprocess.Popen([os.path.join(ROOT, build, "apps", "adserver", "windhop-adserver"), "--root", folder,
+                               "--port", "0"], stdout=subprocess.PIPE, text=True)
+    try:
+        url = server.stdout.readline().split()[-1]
+        data = os.path.join(tmp, "ads-data")
+        for n, script in enumerate((ADS_FIRST_LAUNCH, ADS_SECOND_LAUNCH)):
+            path = os.path.join(tmp, "ads-%d.txt" % n)
+            with open(path, "w") as f:
+                f.write(script.format(out=out))
+            subprocess.run([exe, "--offscreen", "--script", path, "--width", "960", "--height", "540",
+                            "--data-dir", data, "--ad-server", url, "--content-dir", os.path.join(ROOT, "content")],
+                           check=True, env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
+    finally:
+        server.terminate()
+        server.wait()
+    for name in ("banner", "rewarded-video", "interstitial"):
+        print(os.path.join(out, "ads-%s.png" % name))
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build", "release")
     only = sys.argv[2] if len(sys.argv) > 2 else None
@@ -442,12 +523,17 @@ def main():
         if only == "menus":
             menu_shots(exe, out, tmp)
             return
+        if only == "ads":
+            ad_shots(exe, build, out, tmp)
+            return
         flow_shots(exe, out, tmp)
         if only == "flow":
             return
         menu_shots(exe, out, tmp)
         sound_shots(exe, out, tmp)
         channel_shots(exe, out, tmp)
+
+        ad_shots(exe, build, out, tmp)
         gun_shots()
         mission_shots()
 

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/gl/Client.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/platform/sdl/SdlLinks.h"
 #include "engine/ui/UiScript.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/flow/GameManager.h"
@@ -91,6 +92,8 @@ int runClient(const ClientRunOptions& o) {
     std::fprintf(stderr, "windhop: %s\n", err.c_str());
     return 1;
   }
+  // A played game opens the ads' links; scripts, pictures and benchmarks only log them.
+  if (!wo.offscreen && o.script.empty() && !bench) openLinksOnTheDesktop();
   // Escape is the game's back button; closing the window quits.
   client.input().quitOnEscape = false;
   const float step = 1.0f / 60.0f;

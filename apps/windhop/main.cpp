@@ -8,6 +8,7 @@
 #include "ClientRunner.h"
 #endif
 
+#include "ads/placement/AdServerSettings.h"
 #include "engine/core/ContentPaths.h"
 #include "engine/services/CloudSaveService.h"
 #include "engine/services/DataDirectory.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Windhop, a flight game"};
   bool headless = false, version = false, offscreen = false, bot = false;
   wh::HeadlessOptions opts;
-  std::string contentDir, dataDir, cloudDir, screenshot, channelHost;
+  std::string contentDir, dataDir, cloudDir, screenshot, channelHost, adServer;
   double seconds = 0;
   int benchFrames = 0, width = 1280, height = 720;
   int plane = -1, mission = -1;
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", contentDir, "folder with the game's content");
   app.add_option("--data-dir", dataDir, "folder for saved progress and settings");
   app.add_option("--cloud-dir", cloudDir, "folder for the cloud copy of the saved game (default $WINDHOP_CLOUD_DIR; none)");
+  app.add_option("--ad-server", adServer,
+                 "the publisher's ad server, https (http only on 127.0.0.1); default the stored setting \"adServer\"; none");
   app.add_option("--plane", plane,
                  "aircraft to fly, by hangar index (the Game scene's PlaneSelector list: "
                  "0 is the trainer; a wrong index prints the list)");
@@ -132,6 +135,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "windhop: %s %s: %s\n", option, dir->c_str(), error.c_str());
       return 2;
     }
+  if (!adServer.empty())
+    if (std::string error = wh::AdServerSettings::check(adServer); !error.empty()) {
+      std::fprintf(stderr, "windhop: --ad-server %s: %s\n", adServer.c_str(), error.c_str());
+      return 2;
+    }
+  wh::AdServerSettings::setForRun(adServer);
   if (!dataDir.empty()) wh::DataDirectory::set(dataDir);
   if (!channelHost.empty()) {
     std::string error;

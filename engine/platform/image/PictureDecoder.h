@@ -19,4 +19,9 @@ struct DecodedPicture {
 /// failure (out is then left empty), an empty text on success.
 std::string decodePicture(const std::uint8_t* data, std::size_t size, DecodedPicture& out);
 
+/// Reads only the header of PNG or JPEG bytes: their size in pixels, without
+/// decoding (a picture that claims 20000 × 20000 is refused before it costs
+/// 1.6 GB). False when the bytes are neither.
+bool measurePicture(const std::uint8_t* data, std::size_t size, int& width, int& height);
+
 }  // namespace wh

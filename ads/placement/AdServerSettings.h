@@ -1,0 +1,33 @@
+#pragma once
+// Where the publisher's ad server is, and whether the player agreed that the
+// device's identifier may be sent to it.
+//
+// The address comes from the key-value store ("adServer", string) unless the
+// command line's `--ad-server URL` set one for the run (it wins). None by
+// default: the game then runs without ads and says so in one line. The
+// address must use https; plain http is taken only for a loopback host (the
+// local test server, windhop-adserver). Consent ("adDeviceIdConsent", int
+// 0/1) is off by default: without it no device identifier is sent at all.
+#include <string>
+
+namespace wh {
+
+class AdServerSettings {
+ public:
+  static constexpr const char* kServerKey = "adServer";
+  static constexpr const char* kConsentKey = "adDeviceIdConsent";
+
+  /// Empty when `url` may be used as the ad server; else why not.
+  static std::string check(const std::string& url);
+  /// The command line's address for this run (already checked); empty: use the store's.
+  static void setForRun(std::string url);
+  /// The address in force without a trailing "/", or empty for none. A stored
+  /// address that fails the check counts as none, with one error line naming the key.
+  static std::string server();
+  /// server(), and when there is none, one line for the whole run saying the game plays without ads.
+  static std::string serverOrNote();
+  static bool consent();
+  static void setConsent(bool agreed);
+};
+
+}  // namespace wh
