@@ -5,6 +5,7 @@
 #include "ads/channel/ClientIdeMessage.h"
 #include "ads/channel/JPrivacyPolicy.h"
 #include "ads/channel/MyADManager.h"
+#include "ads/placement/AdServerSettings.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
@@ -87,7 +88,8 @@ void AdShowIcon::onDestroy() {
 void JADMask::start() { show(view, false); }
 
 void PrivacyConsentPrompt::start() {
-  if (!host(*this).connected() || JPrivacyPolicy::Consented()) return;
+  if (JPrivacyPolicy::Consented()) return;
+  if (!host(*this).connected() && AdServerSettings::server().empty()) return;
   if (ChannelDialogs* dialogs = ChannelDialogs::instance()) dialogs->ShowPrivacy(0);
 }
 

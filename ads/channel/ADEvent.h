@@ -73,9 +73,10 @@ class JADMask : public Component {
   void start() override;
 };
 
-/// In the first scene: shows the privacy consent screen when a channel host
-/// was named for this run and the player has not agreed yet (on the Pc
-/// platform with no host nothing asks for consent, so nothing is shown).
+/// In the first scene: shows the privacy consent screen when something that
+/// needs consent runs (a channel host named for this run, or an ad server set)
+/// and the player has not agreed yet. With neither, nothing asks for consent
+/// and nothing is shown.
 class PrivacyConsentPrompt : public Component {
  public:
   void start() override;

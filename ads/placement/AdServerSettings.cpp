@@ -1,5 +1,8 @@
 #include "ads/placement/AdServerSettings.h"
 
+#include "ads/channel/JPrivacyPolicy.h"
+#include "game/save/PlayerPrefsHelper.h"
+
 #include "engine/core/Log.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/WebRequests.h"
@@ -55,11 +58,15 @@ std::string AdServerSettings::serverOrNote() {
   return url;
 }
 
-bool AdServerSettings::consent() { return KeyValueStore::shared().getInt(kConsentKey, 0) == 1; }
+bool AdServerSettings::consent() { return JPrivacyPolicy::Consented(); }
 
 void AdServerSettings::setConsent(bool agreed) {
-  KeyValueStore::shared().setInt(kConsentKey, agreed ? 1 : 0);
-  KeyValueStore::shared().flush();
+  KeyValueStore& kv = KeyValueStore::shared();
+  if (agreed)
+    kv.setString(PlayerPrefsHelper::kPrivacyPolicyKey, JPrivacyPolicy::kAgreed);
+  else
+    kv.deleteKey(PlayerPrefsHelper::kPrivacyPolicyKey);
+  kv.flush();
 }
 
 }  // namespace wh

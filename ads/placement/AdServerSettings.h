@@ -6,8 +6,9 @@
 // command line's `--ad-server URL` set one for the run (it wins). None by
 // default: the game then runs without ads and says so in one line. The
 // address must use https; plain http is taken only for a loopback host (the
-// local test server, windhop-adserver). Consent ("adDeviceIdConsent", int
-// 0/1) is off by default: without it no device identifier is sent at all.
+// local test server, windhop-adserver). Consent is the player's answer on the
+// privacy screen (JPrivacyPolicy, "Agree to the privacy policy" = "Agreed"),
+// none by default: without it no device identifier is sent at all.
 #include <string>
 
 namespace wh {
@@ -15,7 +16,6 @@ namespace wh {
 class AdServerSettings {
  public:
   static constexpr const char* kServerKey = "adServer";
-  static constexpr const char* kConsentKey = "adDeviceIdConsent";
 
   /// Empty when `url` may be used as the ad server; else why not.
   static std::string check(const std::string& url);
@@ -26,7 +26,9 @@ class AdServerSettings {
   static std::string server();
   /// server(), and when there is none, one line for the whole run saying the game plays without ads.
   static std::string serverOrNote();
+  /// The player agreed to the privacy policy.
   static bool consent();
+  /// Stores the answer (flushed), as the privacy screen's agree button does.
   static void setConsent(bool agreed);
 };
 

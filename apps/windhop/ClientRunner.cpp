@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/gl/Client.h"
-#include "engine/services/UrlOpener.h"
 #include "engine/platform/sdl/SdlLinks.h"
 #include "engine/ui/UiScript.h"
 #include "engine/ui/UiTestDriver.h"
@@ -58,7 +57,6 @@ int runClient(const ClientRunOptions& o) {
   Engine engine;
   // The channel's host (--channel-host), or the Pc platform when there is none.
   engine.system<ChannelHost>();
-  UrlOpener::setHandler(UrlOpener::desktopHandler);
   if (!o.script.empty())
     engine.scenes().sceneLoaded.add([](Scene& s) {
       std::printf("%s\n", UiScript::sceneLine(s).c_str());

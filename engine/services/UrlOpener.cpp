@@ -2,23 +2,14 @@
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
+#include "engine/services/DeviceServices.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cctype>
-#include <thread>
-
-extern char** environ;
 
 namespace wh {
 
 namespace {
-UrlOpener::Handler& handler() {
-  static UrlOpener::Handler h = [](const std::string& url) { Log::info("Opening " + url); };
-  return h;
-}
-
 bool sameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -48,7 +39,7 @@ bool UrlOpener::open(std::string_view url, std::initializer_list<std::string_vie
     Log::warning(std::string(what) + ": refused to open an address without a place");
     return false;
   }
-  handler()(std::string(url));
+  LinkOpener::open(std::string(url));
   return true;
 }
 
@@ -66,23 +57,6 @@ std::string UrlOpener::encode(std::string_view value) {
     }
   }
   return out;
-}
-
-void UrlOpener::setHandler(Handler h) { handler() = h ? std::move(h) : Handler([](const std::string&) {}); }
-
-void UrlOpener::desktopHandler(const std::string& url) {
-  std::string program = "xdg-open";
-  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    Log::warning("Could not start xdg-open to open " + clipForMessage(url));
-    return;
-  }
-  // The opener hands the address to the browser and exits; reap it so it does not linger.
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
 }
 
 }  // namespace wh

@@ -5,6 +5,8 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "engine/services/DeviceServices.h"
+#include "engine/services/UrlOpener.h"
 
 namespace wh {
 namespace {
@@ -24,14 +26,7 @@ void ExternalLink::setOpener(Opener opener, bool hasStore) {
   g_hasStore = hasStore;
 }
 
-std::string ExternalLink::encode(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (unreserved(c)) out += static_cast<char>(c);
-    else out += fmt::format("%{:02X}", c);
-  }
-  return out;
-}
+std::string ExternalLink::encode(std::string_view text) { return UrlOpener::encode(text); }
 
 std::string ExternalLink::storeLink(std::string_view identifier) {
   return (g_hasStore ? kStoreScheme : kStoreWebPage) + encode(identifier);
@@ -61,7 +56,7 @@ bool ExternalLink::open(const std::string& url) {
     return false;
   }
   if (!g_opener) {
-    Log::info(fmt::format("ExternalLink: open {}", url));
+    LinkOpener::open(url);  // the platform's (the browser in the window client; the log headless)
     return true;
   }
   return g_opener(url);

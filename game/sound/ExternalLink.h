@@ -3,7 +3,7 @@
 // and the store's own scheme ("market://details?id=<identifier>") pass; the
 // store identifier is percent-encoded. Where no store app exists (a desktop),
 // a store link becomes the store's https page. The opener is the platform's
-// (the window client sets one); without one the address is written to the log.
+// when one is set, else LinkOpener's (the browser in the window client, the log headless).
 #include <functional>
 #include <string>
 #include <string_view>

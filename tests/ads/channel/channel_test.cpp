@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/services/LineLink.h"
-#include "engine/services/UrlOpener.h"
+#include "engine/services/DeviceServices.h"
 #include "game/SaveTestSupport.h"
 
 namespace wh {
@@ -98,10 +98,10 @@ class ChannelTest : public test::SaveTest {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
-    UrlOpener::setHandler([this](const std::string& url) { opened.push_back(url); });
+    LinkOpener::setHandler([this](const std::string& url) { opened.push_back(url); });
   }
   void TearDown() override {
-    UrlOpener::setHandler({});
+    LinkOpener::setHandler({});
     ChannelHost::configure(nullptr);
     SaveTest::TearDown();
   }
