@@ -517,7 +517,10 @@ def livery(a, d):
     """Vertex colour by position: base colour, a trim cheatline along the sides, a coloured nose."""
     base, trim, nose = tuple(a["color"]), tuple(a["trim"]), tuple(d["nose"])
     fy = a["fuselage"][1]
-    nose_z = a["prop"]["z"] - 1.0 if "prop" in a else 99
+    if "engines_x" in a:  # propellers on the wing: the nose is the fuselage's front metre and a half
+        nose_z = a["fuselage_z"] + a["fuselage"][2] / 2 - 0.7
+    else:
+        nose_z = a["prop"]["z"] - 1.0 if "prop" in a else 99
     lo, hi = d["cheat"]
 
     def paint(p):

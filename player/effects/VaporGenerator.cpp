@@ -19,6 +19,8 @@ void VaporGenerator::start() {
 }
 
 void VaporGenerator::update() {
+  // The flight model makes a trail's line when it starts, which may come after this start.
+  if (!trailMat) trailMat = node()->getComponent<LineRenderer>();
   if (!trailMat) return;
   trailMat->startColor = Vec4(1, 1, 1, opacityAt(node()->position().y));
   trailMat->endColor = Vec4(0, 0, 0, 0);
