@@ -6,14 +6,15 @@
 
 Each aircraft is described below by its real dimensions and a handful of
 flight-model settings; this script turns them into the tagged node names the
-flight model reads (flight/tags/TAGS.md) and a visible model of primitive meshes.
+flight model reads (flight/tags/TAGS.md); the display-model section at the end
+dresses each prefab with glTF models in content/models/ (scripts/displaymodels.py).
 The generated files are what the game loads and what a modeller may edit by
 hand; the numbers here are the ones tuned against the envelope report
 (windhop-lab envelope, content/aircraft/README.md).
 
 Frame of every prefab: the root node sits at the centre of mass, X right,
 Y up, Z forward (the nose), metres. Physics boxes (the `_surface_` nodes) carry
-no renderer; the visible parts are separate nodes under "Visual models".
+no renderer; the drawn parts are separate nodes under "Visual models".
 """
 import json
 import math
