@@ -36,7 +36,7 @@ argument "flow" after BUILD_DIR only these are made.
 Look pictures (docs/screenshots/look_*.png): with the argument "look" after
 BUILD_DIR, the hangar pictures again, each beside its picture from before the
 display models (read from git), a contact sheet of the five aircraft and the
-trainer's shadow on the runway (see LOOK_SHOTS).
+trainer's shadow on the runway (see LOOK_SHOTS), and the smoke picture again.
 
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
@@ -213,8 +213,15 @@ def main():
         if only == "guns":
             gun_shots()
             return
+        def smoke_shot():
+            prefab, pos, attitude, cam, seconds = SMOKE_SHOT
+            path = os.path.join(tmp, "aerobatic_smoke.json")
+            json.dump(scene(prefab, pos, cam, 0, attitude), open(path, "w"))
+            shoot(os.path.join(out, "aerobatic_smoke.png"), seconds, ["--scene-file", path], (960, 540))
+
         if only == "look":
             look_shots(exe, out, tmp, shoot)
+            smoke_shot()
             return
         flow_shots(exe, out, tmp)
         if only == "flow":
@@ -223,10 +230,7 @@ def main():
         for png, scene_name, seconds in SCENE_SHOTS:
             shoot(os.path.join(out, png), seconds, ["--scene", scene_name], (1280, 720))
         look_shots(exe, out, tmp, shoot)  # the hangar pictures among them
-        prefab, pos, attitude, cam, seconds = SMOKE_SHOT
-        path = os.path.join(tmp, "aerobatic_smoke.json")
-        json.dump(scene(prefab, pos, cam, 0, attitude), open(path, "w"))
-        shoot(os.path.join(out, "aerobatic_smoke.png"), seconds, ["--scene-file", path], (960, 540))
+        smoke_shot()
 
 
 if __name__ == "__main__":
