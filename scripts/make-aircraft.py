@@ -500,14 +500,15 @@ def main():
 # boxes and tagged nodes above stay as they are. dress() swaps a prefab's primitive "Visual
 # models" for its airframe model, and the propeller's or rotor's primitives for blades that the
 # drive's low/high-speed swap replaces by a blurred disc above `rpmThreshold`.
-#   livery: base colour (the aircraft's color), trim (its trim), a cheatline band and a nose colour
+#   livery: base colour (the aircraft's color), trim (its trim), a cheatline band and a nose colour;
+#   vapour: wing-tip vapour trails (the aerobatic and the water bomber)
 DISPLAY = {
     "trainer": dict(struts=True, fairings=True, cheat=(0.1, 0.25), nose=(0.12, 0.3, 0.7), taper=0.75, sweep=0.0),
     "aerobatic": dict(struts=False, fairings=True, cheat=(0.05, 0.2), nose=(0.98, 0.98, 0.98), taper=0.6, sweep=0.0,
-                      sunburst=True),
+                      sunburst=True, vapour=True),
     "bushplane": dict(struts=True, fairings=False, cheat=(0.0, 0.2), nose=(0.2, 0.2, 0.22), taper=1.0, sweep=0.0),
     "waterbomber": dict(struts=False, fairings=False, cheat=(-0.2, 0.15), nose=(0.85, 0.1, 0.08), taper=0.7,
-                        sweep=0.0, hull=True),
+                        sweep=0.0, hull=True, vapour=True),
     "helicopter": dict(cheat=(-0.1, 0.1), nose=(0.95, 0.95, 0.95)),
 }
 # Engine speed (rpm) above which the blades give way to the blurred disc.
@@ -741,6 +742,18 @@ def rotor_model(h):
     return blade, disc
 
 
+def vapour_trails(a):
+    """Condensation trails from the wing tips while the engine runs; the game's VaporGenerator on the
+    aircraft fades them in with height (they carry no component, so the lab flies the prefab alone)."""
+    w = a["wing"]
+    half = w["span"] / 2
+    rise = half * math.tan(math.radians(max(w["dihedral"] - (3 if w["y"] > 0.3 * a["fuselage"][1] else 0), 0)))
+    tip_chord = w["area"] / w["span"] * 2 / (1 + DISPLAY[a["key"]]["taper"]) * DISPLAY[a["key"]]["taper"]
+    return [node(tags("Vapour" + side, "trail", mode="throttle", width=0.3, endWidth=2.5),
+                 (sx * (half - 0.05), w["y"] + rise, w["z"] - tip_chord * 0.5))
+            for side, sx in (("L", -1), ("R", 1))]
+
+
 MODELS_DIR = os.path.join(os.path.dirname(__file__), "..", "content", "models")
 
 
@@ -789,6 +802,8 @@ def dress(key, prefab, a, helicopter_type=False):
         visuals_node["children"].append(model_node("Tail rotor", key + "-tail-rotor.gltf", (0.2, t["y"] + 0.3, t["z"]),
                                                    material="transparent"))
         return prefab
+    if DISPLAY[key].get("vapour"):
+        root.setdefault("children", []).extend(vapour_trails(a))
     blade, spinner, disc = propeller_model(a)
     dm.write(os.path.join(MODELS_DIR, key + "-propeller.gltf"), blade)
     dm.write(os.path.join(MODELS_DIR, key + "-spinner.gltf"), spinner)
@@ -816,7 +831,7 @@ def write_display_models(out):
         path = os.path.join(out, key + ".json")
         with open(path) as f:
             prefab = json.load(f)
-        dress(key, prefab, a, helicopter_type=key in HELICOPTERS)
+        dress(key, prefab, dict(a, key=key), helicopter_type=key in HELICOPTERS)
         with open(path, "w") as f:
             json.dump(prefab, f, indent=1)
             f.write("\n")

@@ -35,8 +35,8 @@ argument "flow" after BUILD_DIR only these are made.
 
 Look pictures (docs/screenshots/look_*.png): with the argument "look" after
 BUILD_DIR, the hangar pictures again, each beside its picture from before the
-display models (read from git), a contact sheet of the five aircraft and the
-trainer's shadow on the runway (see LOOK_SHOTS), and the smoke picture again.
+display models (read from git), a contact sheet of the five aircraft, the
+water bomber's vapour at altitude, the trainer's shadow on the runway (see LOOK_SHOTS), and the smoke picture again.
 
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
@@ -148,12 +148,15 @@ def flow_shots(exe, out, tmp):
 
 # The look pictures (group "look"): docs/screenshots/look_<aircraft>.png puts the hangar pictures of
 # BEFORE_LOOK (primitive models, left) beside the ones made now (the generated display models, right),
-# on the ground above and in the air below; look_contact_sheet.png has the five aircraft; look_shadow.png
-# the trainer's shadow on the runway.
+# on the ground above and in the air below; look_contact_sheet.png has the five aircraft; look_vapour.png
+# the water bomber's wing-tip vapour at altitude; look_shadow.png the trainer's shadow on the runway.
 BEFORE_LOOK = "d6ca1ee"
 # name, prefab, position, attitude (pitch, yaw, roll), camera (x, y, z, pitch, yaw) relative to the position,
-# seconds, fields of the root's GAircraft.
+# seconds, components set on the root (the vapour shot: full throttle from the start, the game's vapour
+# generator; it dives from 600 m, seen from the side).
 LOOK_SHOTS = [
+    ("look_vapour.png", "waterbomber.json", (0, 600, -470), (30, 0, 0), (-130, -50, 10, -6, 80), 3,
+     [{"type": "GAircraft", "inputThrottleSource": "user", "inputThrottle_output": 1.0}, {"type": "VaporGenerator"}]),
     ("look_shadow.png", "trainer.json", (0, 13.33, -470), (0, 0, 0), (-7, 9, 11, 38, 150), 0.3, None),
 ]
 
@@ -182,9 +185,9 @@ def look_shots(exe, out, tmp, shoot):
              for shot in SHOTS for kind in ("ground", "air")]
     pngsheet.write(os.path.join(out, "look_contact_sheet.png"), *pngsheet.grid(sheet, 4))
     print(os.path.join(out, "look_contact_sheet.png"))
-    for png, prefab, pos, attitude, cam, seconds, fields in LOOK_SHOTS:
+    for png, prefab, pos, attitude, cam, seconds, components in LOOK_SHOTS:
         path = os.path.join(tmp, png.replace(".png", ".json"))
-        json.dump(scene(prefab, pos, cam, 0, attitude, [fields] if fields else ()), open(path, "w"))
+        json.dump(scene(prefab, pos, cam, 0, attitude, components or ()), open(path, "w"))
         shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
 
 

@@ -18,12 +18,24 @@ void VaporGenerator::start() {
   if (!trailMat) trailMat = node()->getComponent<LineRenderer>();
 }
 
+void VaporGenerator::colour(LineRenderer& line) const {
+  line.startColor = Vec4(1, 1, 1, opacityAt(line.node()->position().y));
+  line.endColor = Vec4(0, 0, 0, 0);
+}
+
 void VaporGenerator::update() {
   // The flight model makes a trail's line when it starts, which may come after this start.
   if (!trailMat) trailMat = node()->getComponent<LineRenderer>();
-  if (!trailMat) return;
-  trailMat->startColor = Vec4(1, 1, 1, opacityAt(node()->position().y));
-  trailMat->endColor = Vec4(0, 0, 0, 0);
+  if (trailMat) {
+    colour(*trailMat);
+    return;
+  }
+  if (vapour_.empty())
+    for (int i = 0; i < node()->childCount(); ++i)
+      if (Node* c = node()->child(i); c->name().starts_with("Vapour"))
+        if (auto* line = c->getComponent<LineRenderer>()) vapour_.push_back(line);
+  for (LineRenderer* line : vapour_)
+    if (!line->isDestroyed()) colour(*line);
 }
 
 WH_REGISTER_COMPONENT(VaporGenerator, [](auto& t) {

@@ -4,7 +4,14 @@
 //   a = 0 at or below trailStart, 1 above trailFull, and in between the
 //   fraction of the way from trailStart to trailFull (a linear ramp).
 // When trailFull ≤ trailStart the trail appears at once above trailStart.
+//
+// On a trail node it colours that node's line. On an aircraft's root (the
+// game scene adds it there, since the prefabs are also flown without the
+// player components) it colours the lines of the root's children named
+// "Vapour…", each by its own height.
 #include "engine/core/Component.h"
+
+#include <vector>
 
 namespace wh {
 
@@ -21,6 +28,10 @@ class VaporGenerator : public Component {
 
   void start() override;
   void update() override;
+
+ private:
+  void colour(LineRenderer& line) const;
+  std::vector<LineRenderer*> vapour_;  ///< the children's lines, when on an aircraft's root
 };
 
 }  // namespace wh

@@ -8,10 +8,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/SceneFile.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "flight/aircraft/GAircraft.h"
 #include "game/effects/ShadowCaster.h"
 #include "game/flow/GameManager.h"
+#include "player/aircraft/Aircraft.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -112,6 +114,40 @@ TEST(GameLook, TheChosenAircraftsShadowLiesOnTheRunwayUnderIt) {
     EXPECT_LT(s.y, at.y);
     EXPECT_LT(std::hypot(s.x - at.x, s.z - at.z), 8.0f) << "near the aircraft with a high sun";
     for (Node* other : caster->shadows) EXPECT_EQ(other->activeSelf(), other == shape);
+  }
+}
+
+}  // namespace
+}  // namespace wh
+
+namespace wh {
+namespace {
+
+TEST(GameLook, TheWingTipVapourFadesInWithHeight) {
+  struct Case {
+    float height;  // m above the runway's spawn point
+    float alpha;   // the lines' start opacity
+  } const cases[] = {{600.0f, 1.0f}, {0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    GameScene g(3);  // the water bomber
+    Node* plane = g.aircraft(3);
+    plane->setPosition(plane->position() + Vec3(0, c.height, 0));
+    for (int i = 0; i < 30; ++i) {
+      plane->getComponent<Aircraft>()->setThrottle(1.0f);
+      g.engine.frame(0.02f);
+    }
+    int lines = 0;
+    for (LineRenderer* line : plane->getComponentsInChildren<LineRenderer>()) {
+      if (!line->node()->name().starts_with("Vapour")) continue;
+      ++lines;
+      EXPECT_NEAR(line->startColor.w, c.alpha, 1e-6f) << line->node()->name();
+      EXPECT_EQ(line->endColor, Vec4(0, 0, 0, 0));
+      if (c.alpha > 0.0f) {
+        EXPECT_GT(line->positionCount(), 5) << line->node()->name();
+      }
+    }
+    EXPECT_EQ(lines, 2);
   }
 }
 
