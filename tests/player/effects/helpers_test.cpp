@@ -11,6 +11,7 @@
 #include "player/effects/ButtonHighlight.h"
 #include "player/effects/ChangeTextColor.h"
 #include "player/effects/StarParticles.h"
+#include "player/effects/TurningAnimation.h"
 #include "player/effects/water1.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,28 @@ TEST(Water1, RipplesDriftTowardsTheirDirectionAndTheNormalStrengthsBreathe) {
   auto* idle = bare.createNode("Nothing")->addComponent<water1>();
   bare.frame(1.0f / 60.0f);
   EXPECT_EQ(idle->_NormalMultiplier, 0.0f);
+}
+
+TEST(TurningAnimation, RollsThePhoneBothWaysThenPitchesItAndStartsAgainOnRealTime) {
+  Engine engine;
+  Node* phone = engine.createNode("Phone");
+  engine.time().timeScale = 0.0f;  // shown over the paused game
+  phone->addComponent<TurningAnimation>();
+  struct Mark {
+    float seconds;  // since enabled
+    Vec3 euler;     // local, degrees
+  } const marks[] = {{0.7f, {0, 0, 20}}, {1.4f, {0, 0, -20}}, {2.4f, {0, 0, 0}}, {3.4f, {45, 0, 0}},
+                     {4.4f, {-45, 0, 0}}, {5.4f, {0, 0, 0}}, {6.1f, {0, 0, 20}}};
+  float t = 0.0f;
+  for (const Mark& m : marks) {
+    SCOPED_TRACE(m.seconds);
+    while (t < m.seconds - 1e-4f) {
+      engine.frame(1.0f / 60.0f);
+      t += 1.0f / 60.0f;
+    }
+    // Each turn starts on the frame after the last one ended: a frame or so of drift per turn.
+    EXPECT_LT(angleBetween(phone->localRotation(), euler(m.euler)), 2.5f);
+  }
 }
 
 }  // namespace
