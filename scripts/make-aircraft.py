@@ -6,18 +6,22 @@
 
 Each aircraft is described below by its real dimensions and a handful of
 flight-model settings; this script turns them into the tagged node names the
-flight model reads (flight/tags/TAGS.md) and a visible model of primitive meshes.
+flight model reads (flight/tags/TAGS.md); the display-model section at the end
+dresses each prefab with glTF models in content/models/ (scripts/displaymodels.py).
 The generated files are what the game loads and what a modeller may edit by
 hand; the numbers here are the ones tuned against the envelope report
 (windhop-lab envelope, content/aircraft/README.md).
 
 Frame of every prefab: the root node sits at the centre of mass, X right,
 Y up, Z forward (the nose), metres. Physics boxes (the `_surface_` nodes) carry
-no renderer; the visible parts are separate nodes under "Visual models".
+no renderer; the drawn parts are separate nodes under "Visual models".
 """
 import json
+import math
 import os
 import sys
+
+import displaymodels as dm
 
 
 def fmt(v):
@@ -497,5 +501,350 @@ def main():
             f.write("\n")
 
 
+# ---------------------------------------------------------------------------------------------
+# Display models: what the hangar and the game draw of each aircraft, written as glTF into
+# content/models/ by scripts/displaymodels.py's shapes. Only drawing changes here: the physics
+# boxes and tagged nodes above stay as they are. dress() swaps a prefab's primitive "Visual
+# models" for its airframe model, and the propeller's or rotor's primitives for blades that the
+# drive's low/high-speed swap replaces by a blurred disc above `rpmThreshold`.
+#   livery: base colour (the aircraft's color), trim (its trim), a cheatline band and a nose colour;
+#   vapour: wing-tip vapour trails (the aerobatic and the water bomber)
+DISPLAY = {
+    "trainer": dict(struts=True, fairings=True, cheat=(0.1, 0.25), nose=(0.12, 0.3, 0.7), taper=0.75, sweep=0.0),
+    "aerobatic": dict(struts=False, fairings=True, cheat=(0.05, 0.2), nose=(0.98, 0.98, 0.98), taper=0.6, sweep=0.0,
+                      sunburst=True, vapour=True),
+    "bushplane": dict(struts=True, fairings=False, cheat=(0.0, 0.2), nose=(0.2, 0.2, 0.22), taper=1.0, sweep=0.0),
+    "waterbomber": dict(struts=False, fairings=False, cheat=(-0.2, 0.15), nose=(0.85, 0.1, 0.08), taper=0.7,
+                        sweep=0.0, hull=True, vapour=True),
+    "helicopter": dict(cheat=(-0.1, 0.1), nose=(0.95, 0.95, 0.95)),
+}
+# Engine speed (rpm) above which the blades give way to the blurred disc.
+DISC_RPM = dict(propeller=900, rotor=250)
+
+
+def livery(a, d):
+    """Vertex colour by position: base colour, a trim cheatline along the sides, a coloured nose."""
+    base, trim, nose = tuple(a["color"]), tuple(a["trim"]), tuple(d["nose"])
+    fy = a["fuselage"][1]
+    if "engines_x" in a:  # propellers on the wing: the nose is the fuselage's front metre and a half
+        nose_z = a["fuselage_z"] + a["fuselage"][2] / 2 - 0.7
+    else:
+        nose_z = a["prop"]["z"] - 1.0 if "prop" in a else 99
+    lo, hi = d["cheat"]
+
+    def paint(p):
+        x, y, z = p
+        if z > nose_z:
+            return nose + (1,)
+        if lo * fy < y < hi * fy and abs(x) > 0.05:
+            return trim + (1,)
+        if d.get("sunburst") and y > 0 and abs(x) > 0.3 and int(abs(x) * 1.5) % 2 == 1:
+            return trim + (1,)
+        return base + (1,)
+    return paint
+
+
+def fuselage_sections(a, d):
+    fx, fy, fz = a["fuselage"]
+    t, p = a["tail"], a["prop"]
+    hw, hh = fx / 2, fy / 2
+    nose = p["z"] - 0.12 if "engines_x" not in a else a["fuselage_z"] + fz / 2 + 0.8
+    tail_end = t["z"] - t["chord"] * 0.75
+    cabin_front, cabin_back = a["fuselage_z"] + fz * 0.28, a["fuselage_z"] - fz * 0.05
+    drop = 0.25 if d.get("hull") else 0.0  # the hull's planing bottom hangs below the cabin
+    s = [
+        (tail_end, 0.06, 0.1, t["y"] + 0.05),
+        ((tail_end + cabin_back) / 2, hw * 0.45, hh * 0.5, t["y"] * 0.55 - drop * hh),
+        (cabin_back, hw, hh * (1 + drop), -drop * hh),
+        (cabin_front, hw, hh * (1 + drop), -drop * hh),
+        (nose - 0.45, hw * 0.82, hh * 0.8, -0.05 - drop * hh * 0.5),
+        (nose - 0.1, hw * 0.55, hh * 0.5, -0.05),
+        (nose, hw * 0.4, hh * 0.38, -0.05),
+    ]
+    return s
+
+
+def wing_model(m, a, d, paint):
+    w = a["wing"]
+    half = w["span"] / 2
+    root_chord = w["area"] / w["span"] * 2 / (1 + d["taper"])
+    tip_chord = root_chord * d["taper"]
+    le_z = w["z"] + root_chord * 0.5
+    # The effective dihedral of a high wing counts its position; the drawn one is the geometric angle.
+    geometric = max(w["dihedral"] - (3 if w["y"] > 0.3 * a["fuselage"][1] else 0), 0)
+    rise = half * math.tan(math.radians(geometric))
+    for sx in (-1, 1):
+        dm.wing(m, (0, w["y"], le_z), (sx * half, w["y"] + rise, le_z - 0.25 * (root_chord - tip_chord)),
+                root_chord, tip_chord, w["t"], paint=paint, twist=w.get("washout", 0))
+    return half, rise, root_chord, le_z
+
+
+def tail_model(m, a, paint, trim_paint):
+    t = a["tail"]
+    le = t["z"] + t["chord"] * 0.5
+    for sx in (-1, 1):
+        dm.wing(m, (0, t["y"], le), (sx * t["span"] / 2, t["y"], le - t["chord"] * 0.2), t["chord"], t["chord"] * 0.6,
+                0.1, paint=paint, steps=2)
+    fin_le = t["z"] + t["fin_chord"] * 0.6
+    dm.wing(m, (0, t["y"], fin_le), (0, t["y"] + t["fin_h"], fin_le - t["fin_chord"] * 0.55), t["fin_chord"] * 1.15,
+            t["fin_chord"] * 0.55, 0.1, axis="y", paint=trim_paint, steps=2)
+
+
+def gear_model(parts, a, d, paint):
+    g, fx, fy = a["gear"], a["fuselage"][0], a["fuselage"][1]
+    dark = (0.16, 0.16, 0.17, 1)
+    base = tuple(a["color"]) + (1,)
+    if g["kind"] in ("tricycle", "taildragger"):
+        hub_y = g["y"] - g["travel"] * 0.7
+        wheels = [(sx * g["track"] / 2, hub_y, g["main_z"], g["radius"], (sx * fx * 0.4, -fy * 0.42, g["main_z"]))
+                  for sx in (-1, 1)]
+        if g["kind"] == "tricycle":
+            wheels.append((0, hub_y, g["nose_z"], g["radius"] * 0.85, (0, -fy * 0.3, g["nose_z"] + 0.1)))
+        for x, y, z, r, top in wheels:
+            dm.tube(parts["paint"], top, (x, y + r * 0.5, z), 0.05, flat=0.45, colour=base)
+            if d["fairings"]:
+                dm.loft(parts["paint"], [(z - r * 1.9, 0.02, 0.04, y + r * 0.3), (z - r * 0.6, 0.13, r * 1.05, y + r * 0.1),
+                                          (z + r * 0.5, 0.14, r * 1.1, y + r * 0.05), (z + r * 1.25, 0.03, 0.05, y)],
+                        x=x, power=2.2, n=12, paint=lambda p: base)
+        if g["kind"] == "taildragger":
+            # The tail wheel: a sprung leg from the tail cone, a fork over the tyre, a small hub.
+            y, z = g["tail_y"] - g["travel"] * 0.7, g["tail_z"]
+            dm.tube(parts["dark"], (0, g["tail_y"] + 0.35, z + 0.45), (0, y + 0.14, z + 0.05), 0.035, colour=dark)
+            for sx in (-1, 1):
+                dm.tube(parts["dark"], (sx * 0.07, y + 0.15, z + 0.05), (sx * 0.07, y, z), 0.02, colour=dark)
+            dm.tube(parts["dark"], (-0.09, y + 0.15, z + 0.05), (0.09, y + 0.15, z + 0.05), 0.02, colour=dark)
+    elif g["kind"] == "floats":
+        trim = tuple(a["trim"]) + (1,)
+        for sx in (-1, 1):
+            x, y = sx * g["track"] / 2, g["y"] + 0.25
+            bow, step = g["bow_z"] + 1.2, g["step_z"]
+            dm.loft(parts["paint"], [(step - 2.6, 0.05, 0.08, y + 0.25), (step - 1.2, 0.26, 0.2, y + 0.12),
+                                      (step, 0.36, 0.3, y), (step + 0.02, 0.36, 0.33, y + 0.03),
+                                      (bow - 1.8, 0.38, 0.34, y + 0.03), (bow - 0.6, 0.3, 0.27, y + 0.1),
+                                      (bow, 0.08, 0.1, y + 0.2)], x=x, power=2.8, n=16, paint=lambda p: trim)
+            for z in (g["bow_z"] - 0.7, g["step_z"] + 0.4):
+                dm.tube(parts["dark"], (x, y + 0.3, z), (sx * fx * 0.35, -fy * 0.42, z), 0.045, flat=0.5, colour=dark)
+            dm.tube(parts["dark"], (x, y + 0.3, g["bow_z"] - 0.7), (sx * fx * 0.35, -fy * 0.42, g["step_z"] + 0.4),
+                    0.03, colour=dark)
+        for z in (g["bow_z"] - 0.7, g["step_z"] + 0.4):
+            dm.tube(parts["dark"], (-g["track"] / 2, g["y"] + 0.55, z), (g["track"] / 2, g["y"] + 0.55, z), 0.03,
+                    colour=dark)
+    elif g["kind"] == "hull":
+        w = a["wing"]
+        half = w["span"] / 2
+        rise = half * math.tan(math.radians(max(w["dihedral"] - 3, 0)))
+        for sx in (-1, 1):
+            x, y, z = sx * g["tip_x"], g["tip_y"] + 0.3, g["tip_z"]
+            dm.loft(parts["paint"], [(z - 1.3, 0.05, 0.06, y + 0.1), (z - 0.4, 0.28, 0.28, y), (z + 0.5, 0.3, 0.3, y),
+                                      (z + 1.2, 0.06, 0.08, y + 0.08)], x=x, power=2.2, n=14, paint=paint)
+            wing_y = w["y"] + rise * g["tip_x"] / half
+            for dz in (-0.35, 0.35):
+                dm.tube(parts["paint"], (x, y + 0.25, z + dz), (x, wing_y, z + dz), 0.06, flat=0.35,
+                        colour=tuple(a["color"]) + (1,))
+
+
+def strut_model(parts, a, half, rise):
+    w, fx, fy = a["wing"], a["fuselage"][0], a["fuselage"][1]
+    base = tuple(a["color"]) + (1,)
+    for sx in (-1, 1):
+        x1 = sx * half * 0.55
+        y1 = w["y"] + rise * 0.55 - 0.08
+        for dz in (0.15, -0.45):
+            dm.tube(parts["paint"], (sx * fx * 0.45, -fy * 0.3, w["z"] + 0.1), (x1, y1, w["z"] + dz), 0.045, flat=0.4,
+                    colour=base)
+
+
+def airframe_model(key, a):
+    d = DISPLAY[key]
+    paint = livery(a, d)
+    parts = {k: dm.Mesh() for k in dm.MATERIALS}
+    dm.loft(parts["paint"], fuselage_sections(a, d), paint=paint, power=2.4, n=24)
+    half, rise, _, _ = wing_model(parts["paint"], a, d, paint)
+    trim_paint = lambda p: tuple(a["trim"]) + (1,)
+    tail_model(parts["paint"], a, paint, trim_paint)
+    if d["struts"]:
+        strut_model(parts, a, half, rise)
+    gear_model(parts, a, d, paint)
+    fx, fy = a["fuselage"][0], a["fuselage"][1]
+    cz = a["cockpit"][2]
+    glass = (1, 1, 1, 1)
+    dm.dome(parts["glass"], (0, fy * 0.32, cz + 0.1), fx * 0.4, fy * 0.42, min(1.1, a["fuselage"][2] * 0.14),
+            colour=glass)
+    for i, x in enumerate(a.get("engines_x", [])):
+        p = a["prop"]
+        y, z = p.get("y", 0), p["z"]
+        dm.loft(parts["paint"], [(z - 3.6, 0.12, 0.12, y - 0.05), (z - 2.4, 0.6, 0.65, y), (z - 0.7, 0.62, 0.62, y),
+                                  (z - 0.12, 0.38, 0.38, y)], x=x, power=2.0, n=18, paint=paint)
+    return parts
+
+
+def helicopter_model(key, h):
+    d = DISPLAY[key]
+    fx, fy, fz = h["fuselage"]
+    t, s = h["tail"], h["skids"]
+    base, trim = tuple(h["color"]) + (1,), tuple(h["trim"]) + (1,)
+    dark = (0.16, 0.16, 0.17, 1)
+    parts = {k: dm.Mesh() for k in dm.MATERIALS}
+    zc, back = h["fuselage_z"], h["fuselage_z"] - fz / 2
+
+    def paint(p):
+        return trim if d["cheat"][0] * fy < p[1] < d["cheat"][1] * fy and abs(p[0]) > 0.05 else base
+    dm.loft(parts["paint"], [(back - 0.3, 0.2, 0.25, 0.4), (back + 0.3, fx * 0.42, fy * 0.42, 0.2),
+                             (zc - 0.2, fx * 0.5, fy * 0.5, 0.1), (zc + fz * 0.2, fx * 0.48, fy * 0.45, 0.05),
+                             (zc + fz * 0.42, fx * 0.3, fy * 0.28, -0.05), (zc + fz * 0.5, fx * 0.08, fy * 0.08, -0.05)],
+            power=2.2, n=22, paint=paint)
+    dm.dome(parts["glass"], (0, 0.15, zc + fz * 0.27), fx * 0.47, fy * 0.5, fz * 0.27, colour=(1, 1, 1, 1))
+    dm.loft(parts["paint"], [(t["z"] - 0.2, 0.06, 0.08, t["y"]), (t["z"] + 1.0, 0.11, 0.12, t["y"]),
+                             (back + 0.2, 0.2, 0.22, 0.4)], power=2.0, n=12, paint=lambda p: base)
+    dm.wing(parts["paint"], (0, t["y"], t["z"] + 0.45), (0, t["y"] + 1.0, t["z"] - 0.05), 0.7, 0.4, 0.12, axis="y",
+            paint=lambda p: trim, steps=2)
+    for sx in (-1, 1):
+        dm.wing(parts["paint"], (0, t["y"], t["z"] + 1.6), (sx * 0.8, t["y"], t["z"] + 1.45), 0.45, 0.35, 0.12,
+                paint=lambda p: base, steps=1)
+    dm.loft(parts["metal"], [(-0.35, 0.35, 0.18, fy * 0.5 + 0.05), (0.35, 0.35, 0.18, fy * 0.5 + 0.05)], power=3,
+            n=14, paint=lambda p: (1, 1, 1, 1))
+    dm.tube(parts["metal"], (0, fy * 0.5, 0), (0, h["rotor"]["hub_y"], 0), 0.07, colour=(1, 1, 1, 1))
+    for sx in (-1, 1):
+        x = sx * s["half_track"]
+        dm.tube(parts["dark"], (x, s["y"], s["rear_z"] - 0.3), (x, s["y"], s["front_z"] + 0.2), 0.045, colour=dark)
+        dm.tube(parts["dark"], (x, s["y"], s["front_z"] + 0.2), (x, s["y"] + 0.2, s["front_z"] + 0.5), 0.045,
+                colour=dark)
+    for z in (s["front_z"] - 0.3, s["rear_z"] + 0.3):
+        for sx in (-1, 1):
+            dm.tube(parts["dark"], (sx * s["half_track"], s["y"], z), (sx * fx * 0.3, -fy * 0.35, z), 0.04,
+                    colour=dark)
+    return parts
+
+
+def propeller_model(a):
+    p = a["prop"]
+    r = p.get("radius", p["length"])
+    blade = {k: dm.Mesh() for k in dm.MATERIALS}
+    tip = (0.95, 0.8, 0.1, 1)
+    dm.blades(blade["dark"], p["blades"], r, 0.17 * r / 1.0 if r < 1.2 else 0.2, 0.08 if r < 1.2 else 0.12, 0.12,
+              colour=(0.2, 0.2, 0.22, 1))
+    for v, pos in enumerate(blade["dark"].pos):  # painted tips
+        if math.hypot(pos[0], pos[1]) > r * 0.9:
+            blade["dark"].col[v] = tip
+    spinner = {k: dm.Mesh() for k in dm.MATERIALS}
+    sr = 0.16 if r < 1.5 else 0.35
+    dm.loft(spinner["metal"], [(-0.1, sr, sr, 0), (0.12, sr * 0.9, sr * 0.9, 0), (0.3, sr * 0.5, sr * 0.5, 0),
+                               (0.42, 0.02, 0.02, 0)], power=2.0, n=18, paint=lambda q: (1, 1, 1, 1))
+    disc = {k: dm.Mesh() for k in dm.MATERIALS}
+    dm.disc(disc["blur"], r)
+    return blade, spinner, disc
+
+
+def rotor_model(h):
+    r = h["rotor"]["length"]
+    blade = {k: dm.Mesh() for k in dm.MATERIALS}
+    dm.blades(blade["dark"], 2, r, 0.27, 0.25, 0.12, axis="y", colour=(0.15, 0.15, 0.16, 1), pitch=6)
+    disc = {k: dm.Mesh() for k in dm.MATERIALS}
+    dm.disc(disc["blur"], r, n=56, hub=0.05, alpha=0.22)
+    # The disc is built facing Z; a rotor's lies flat, facing Y.
+    m = disc["blur"]
+    m.pos = [(x, z, y) for x, y, z in m.pos]
+    m.nrm = [(x, z, y) for x, y, z in m.nrm]
+    m.idx = [i for k in range(0, len(m.idx), 3) for i in (m.idx[k], m.idx[k + 2], m.idx[k + 1])]
+    return blade, disc
+
+
+def vapour_trails(a):
+    """Condensation trails from the wing tips while the engine runs; the game's VaporGenerator on the
+    aircraft fades them in with height (they carry no component, so the lab flies the prefab alone)."""
+    w = a["wing"]
+    half = w["span"] / 2
+    rise = half * math.tan(math.radians(max(w["dihedral"] - (3 if w["y"] > 0.3 * a["fuselage"][1] else 0), 0)))
+    tip_chord = w["area"] / w["span"] * 2 / (1 + DISPLAY[a["key"]]["taper"]) * DISPLAY[a["key"]]["taper"]
+    return [node(tags("Vapour" + side, "trail", mode="throttle", width=0.3, endWidth=2.5),
+                 (sx * (half - 0.05), w["y"] + rise, w["z"] - tip_chord * 0.5))
+            for side, sx in (("L", -1), ("R", 1))]
+
+
+MODELS_DIR = os.path.join(os.path.dirname(__file__), "..", "content", "models")
+
+
+def model_node(name, path, pos=(0, 0, 0), rot=None, material=None):
+    r = {"type": "MeshRenderer", "mesh": "models/" + path}
+    if material:
+        r["material"] = material
+    return node(name, pos, rot=rot, comps=[r])
+
+
+def find_node(n, prefix):
+    if n["name"].startswith(prefix):
+        return n
+    for c in n.get("children", []):
+        hit = find_node(c, prefix)
+        if hit:
+            return hit
+    return None
+
+
+def dress(key, prefab, a, helicopter_type=False):
+    """Swaps the primitives of `prefab` for the display models, writing the glTF files."""
+    os.makedirs(MODELS_DIR, exist_ok=True)
+    root = prefab["nodes"][0]
+    dm.write(os.path.join(MODELS_DIR, key + ".gltf"),
+             helicopter_model(key, a) if helicopter_type else airframe_model(key, a))
+    visuals_node = find_node(root, "Visual models")
+    visuals_node["children"] = [model_node("Airframe", key + ".gltf")]
+    if helicopter_type:
+        blade, disc = rotor_model(a)
+        dm.write(os.path.join(MODELS_DIR, key + "-rotor.gltf"), blade)
+        dm.write(os.path.join(MODELS_DIR, key + "-rotor-disc.gltf"), disc)
+        rotor = find_node(root, "Rotor_drive_")
+        mast = find_node(rotor, "Mast_pivotup_")
+        swap = "_pivotId:rotor_rpmThreshold:%d_" % DISC_RPM["rotor"]
+        mast["children"] = [model_node("Blades_enginelospeed" + swap, key + "-rotor.gltf", (0, 0.05, 0))]
+        rotor.setdefault("children", []).append(
+            model_node("Disc_enginehispeed" + swap, key + "-rotor-disc.gltf", (0, 0.08, 0), material="transparent"))
+        # The tail rotor: a blurred disc beside the fin (it has no drive of its own).
+        t = a["tail"]
+        tail = dm.Mesh()
+        dm.disc(tail, 0.75, n=28, alpha=0.3)
+        tail.pos = [(z, y, -x) for x, y, z in tail.pos]
+        tail.nrm = [(z, y, -x) for x, y, z in tail.nrm]
+        dm.write(os.path.join(MODELS_DIR, key + "-tail-rotor.gltf"), {"blur": tail})
+        visuals_node["children"].append(model_node("Tail rotor", key + "-tail-rotor.gltf", (0.2, t["y"] + 0.3, t["z"]),
+                                                   material="transparent"))
+        return prefab
+    if DISPLAY[key].get("vapour"):
+        root.setdefault("children", []).extend(vapour_trails(a))
+    blade, spinner, disc = propeller_model(a)
+    dm.write(os.path.join(MODELS_DIR, key + "-propeller.gltf"), blade)
+    dm.write(os.path.join(MODELS_DIR, key + "-spinner.gltf"), spinner)
+    dm.write(os.path.join(MODELS_DIR, key + "-propeller-disc.gltf"), disc)
+
+    def each_propeller(n):
+        if n["name"].startswith("Propeller") and "_engine_" in n["name"]:
+            yield n
+        for c in n.get("children", []):
+            yield from each_propeller(c)
+    for prop in each_propeller(root):
+        pid = prop["name"].split("pivotId:")[1].rstrip("_").split("_")[0]
+        swap = "_pivotId:%s_rpmThreshold:%d_" % (pid, DISC_RPM["propeller"])
+        blades_pivot = find_node(prop, "Blades_pivotforward")
+        blades_pivot["children"] = [model_node("Blade_enginelospeed" + swap, key + "-propeller.gltf")]
+        prop["children"] = [blades_pivot, model_node("Disc_enginehispeed" + swap, key + "-propeller-disc.gltf",
+                                                     (0, 0, 0.02), material="transparent"),
+                            model_node("Spinner", key + "-spinner.gltf")]
+    return prefab
+
+
+def write_display_models(out):
+    """Re-dresses the prefabs just written into `out`."""
+    for key, a in list(AIRCRAFT.items()) + list(HELICOPTERS.items()):
+        path = os.path.join(out, key + ".json")
+        with open(path) as f:
+            prefab = json.load(f)
+        dress(key, prefab, dict(a, key=key), helicopter_type=key in HELICOPTERS)
+        with open(path, "w") as f:
+            json.dump(prefab, f, indent=1)
+            f.write("\n")
+
+
 if __name__ == "__main__":
     main()
+    write_display_models(sys.argv[1] if len(sys.argv) > 1 else
+                         os.path.join(os.path.dirname(__file__), "..", "content", "aircraft"))

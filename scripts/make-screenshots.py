@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes every picture in docs/ with the window client (offscreen, no display needed).
 
-    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions|channel|sound|hud|menus|ads]]    # default build/release (./run.sh builds it)
+    python3 scripts/make-screenshots.py [BUILD_DIR [flow|guns|missions|channel|sound|hud|menus|ads|look]]    # default build/release (./run.sh builds it)
 
 Scene pictures (docs/screenshots/):
   controls.png        the "Game" scene as free flight starts: the trainer on runway 36
@@ -72,6 +72,11 @@ and, after a click on the free-gold button, the desktop's stand-in for a
 rewarded video; the second launch (the same player) shows the in-house launch
 interstitial. With the argument "ads" after BUILD_DIR only these are made.
 
+Look pictures (docs/screenshots/look_*.png): with the argument "look" after
+BUILD_DIR, the hangar pictures again, each beside its picture from before the
+display models (read from git), a contact sheet of the five aircraft, the
+water bomber's vapour at altitude, the trainer's shadow on the runway (see LOOK_SHOTS), and the smoke picture again.
+
 Every run uses a throw-away --data-dir, so no saved game is touched. A picture
 in docs/ that this script does not make does not belong there.
 """
@@ -102,8 +107,8 @@ SHOTS = [
 SMOKE_SHOT = ("aerobatic.json", (0, 320, -470), (20, 0, 0), (-110, -50, 40, 5, 90), 4)
 
 
-def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
-    """`air`: m to lift the aircraft above `pos` (0 on the ground)."""
+def scene(prefab, pos, cam, air, attitude=(0, 0, 0), components=()):
+    """`air`: m to lift the aircraft above `pos` (0 on the ground); `components` set fields of the prefab's root."""
     game = json.load(open(os.path.join(ROOT, "content", "scenes", "Game.json")))
     nodes = []
     for n in game["nodes"]:
@@ -118,10 +123,10 @@ def scene(prefab, pos, cam, air, attitude=(0, 0, 0)):
                   "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 7000}]})
     nodes.append({"name": "Airplanes", "children": [
         {"include": os.path.join(ROOT, "content", "aircraft", prefab), "position": [x, y, z],
-         "rotation": list(attitude)}]})
+         "rotation": list(attitude), "tag": "Player", "components": list(components)}]})
     # Includes are relative to the scene file: make the world's absolute.
     for n in nodes:
-        for c in n.get("children", []):
+        for c in [n] + n.get("children", []):
             if "include" in c and not os.path.isabs(c["include"]):
                 c["include"] = os.path.normpath(os.path.join(ROOT, "content", "scenes", c["include"]))
     return {"nodes": nodes}
@@ -476,6 +481,50 @@ def ad_shots(exe, build, out, tmp):
     for name in ("banner", "rewarded-video", "interstitial"):
         print(os.path.join(out, "ads-%s.png" % name))
 
+# The look pictures (group "look"): docs/screenshots/look_<aircraft>.png puts the hangar pictures of
+# BEFORE_LOOK (primitive models, left) beside the ones made now (the generated display models, right),
+# on the ground above and in the air below; look_contact_sheet.png has the five aircraft; look_vapour.png
+# the water bomber's wing-tip vapour at altitude; look_shadow.png the trainer's shadow on the runway.
+BEFORE_LOOK = "d6ca1ee"
+# name, prefab, position, attitude (pitch, yaw, roll), camera (x, y, z, pitch, yaw) relative to the position,
+# seconds, components set on the root (the vapour shot: full throttle from the start, the game's vapour
+# generator; it dives from 600 m, seen from the side).
+LOOK_SHOTS = [
+    ("look_vapour.png", "waterbomber.json", (0, 600, -470), (30, 0, 0), (-130, -50, 10, -6, 80), 3,
+     [{"type": "GAircraft", "inputThrottleSource": "user", "inputThrottle_output": 1.0}, {"type": "VaporGenerator"}]),
+    ("look_shadow.png", "trainer.json", (0, 13.33, -470), (0, 0, 0), (-7, 9, 11, 38, 150), 0.3, None),
+]
+
+
+def look_shots(exe, out, tmp, shoot):
+    import pngsheet
+    before = {}
+    for name, prefab, pos, ground_cam, air_cam, lift in SHOTS:
+        for air, cam in ((0, ground_cam), (lift, air_cam)):
+            kind = "air" if air else "ground"
+            png = "%s_%s.png" % (name, kind)
+            old = os.path.join(tmp, "before_" + png)
+            with open(old, "wb") as f:
+                f.write(subprocess.run(["git", "-C", ROOT, "show", "%s:docs/screenshots/%s" % (BEFORE_LOOK, png)],
+                                       check=True, capture_output=True).stdout)
+            before[(name, kind)] = old
+            path = os.path.join(tmp, "%s_%s.json" % (name, kind))
+            json.dump(scene(prefab, pos, cam, air), open(path, "w"))
+            shoot(os.path.join(out, png), 0.3, ["--scene-file", path], (960, 540))
+        pictures = [pngsheet.half(pngsheet.read(p)) for p in (
+            before[(name, "ground")], os.path.join(out, name + "_ground.png"),
+            before[(name, "air")], os.path.join(out, name + "_air.png"))]
+        pngsheet.write(os.path.join(out, "look_%s.png" % name), *pngsheet.grid(pictures, 2))
+        print(os.path.join(out, "look_%s.png" % name))
+    sheet = [pngsheet.half(pngsheet.read(os.path.join(out, "%s_%s.png" % (shot[0], kind))))
+             for shot in SHOTS for kind in ("ground", "air")]
+    pngsheet.write(os.path.join(out, "look_contact_sheet.png"), *pngsheet.grid(sheet, 4))
+    print(os.path.join(out, "look_contact_sheet.png"))
+    for png, prefab, pos, attitude, cam, seconds, components in LOOK_SHOTS:
+        path = os.path.join(tmp, png.replace(".png", ".json"))
+        json.dump(scene(prefab, pos, cam, 0, attitude, components or ()), open(path, "w"))
+        shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
+
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build", "release")
@@ -526,6 +575,16 @@ def main():
         if only == "ads":
             ad_shots(exe, build, out, tmp)
             return
+        def smoke_shot():
+            prefab, pos, attitude, cam, seconds = SMOKE_SHOT
+            path = os.path.join(tmp, "aerobatic_smoke.json")
+            json.dump(scene(prefab, pos, cam, 0, attitude), open(path, "w"))
+            shoot(os.path.join(out, "aerobatic_smoke.png"), seconds, ["--scene-file", path], (960, 540))
+
+        if only == "look":
+            look_shots(exe, out, tmp, shoot)
+            smoke_shot()
+            return
         flow_shots(exe, out, tmp)
         if only == "flow":
             return
@@ -540,16 +599,8 @@ def main():
         hud_shots(exe, out, tmp)
         for png, scene_name, seconds in SCENE_SHOTS:
             shoot(os.path.join(out, png), seconds, ["--scene", scene_name], (1280, 720))
-        for name, prefab, pos, ground_cam, air_cam, lift in SHOTS:
-            for air, cam in ((0, ground_cam), (lift, air_cam)):
-                path = os.path.join(tmp, "%s_%s.json" % (name, "air" if air else "ground"))
-                json.dump(scene(prefab, pos, cam, air), open(path, "w"))
-                shoot(os.path.join(out, "%s_%s.png" % (name, "air" if air else "ground")), 0.3,
-                      ["--scene-file", path], (960, 540))
-        prefab, pos, attitude, cam, seconds = SMOKE_SHOT
-        path = os.path.join(tmp, "aerobatic_smoke.json")
-        json.dump(scene(prefab, pos, cam, 0, attitude), open(path, "w"))
-        shoot(os.path.join(out, "aerobatic_smoke.png"), seconds, ["--scene-file", path], (960, 540))
+        look_shots(exe, out, tmp, shoot)  # the hangar pictures among them
+        smoke_shot()
 
 
 if __name__ == "__main__":

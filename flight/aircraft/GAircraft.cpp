@@ -637,6 +637,7 @@ void registerInput(Builder& t) {
   WH_INPUT_FIELD(inputBrakes_internal_enabled);
   WH_INPUT_TOGGLE(Trails);
   WH_INPUT_FIELD(inputTrimKey);
+  WH_INPUT_FIELD(inputForcesOffKey);
   WH_INPUT_FIELD(inputTrimStep);
   WH_INPUT_FIELD(inputTrimMin);
   WH_INPUT_FIELD(inputTrimMax);

@@ -136,10 +136,7 @@ const std::string& GAircraftInput::keyName(KeySlot slot) const {
     case kSensivityInc: return inputSensivityKeyForIncrement;
     case kSensivityDec: return inputSensivityKeyForDecrement;
     case kEngineToggle: return inputThrottleKeyForEngineToggle;
-    case kForcesOff: {
-      static const std::string forcesOff = "z";  // a fixed key: no setting names it
-      return forcesOff;
-    }
+    case kForcesOff: return inputForcesOffKey;
     default: break;
   }
   return inputTrimKey;  // not reached: every slot is listed

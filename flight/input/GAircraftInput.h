@@ -191,6 +191,12 @@ struct GAircraftInput {
   float inputTrails_output = 0.0f;  ///< 0..1
   bool inputTrails_internal_enabled = true;
 
+  // --- debugging aid of the flight model
+  /// Held, it suspends the aerodynamic forces. It shares "z" with the smoke
+  /// toggle in the lab; a game scene names a key that does not exist ("none")
+  /// so that the smoke key only toggles smoke.
+  std::string inputForcesOffKey = "z";
+
   // --- trim and stick sensitivity
   std::string inputTrimKey = "left shift";  ///< held with a stick's increment/decrement key to trim
   float inputTrimStep = 0.05f;
@@ -212,7 +218,7 @@ struct GAircraftInput {
   /// The engine toggle key (inputThrottleKeyForEngineToggle) was pressed in this
   /// step: the drive stage switches every drive's `powered`.
   bool inputEngineToggle_pressed = false;
-  /// The key "z" is held in this step: the lift stage applies no force vectors.
+  /// inputForcesOffKey is held in this step: the lift stage applies no force vectors.
   bool inputForcesOff_held = false;
 
   /// Exponent curve around the centre: u = (v − 0.5) × 2, then u^p × 0.5 + 0.5

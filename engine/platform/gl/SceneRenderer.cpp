@@ -302,8 +302,9 @@ void SceneRenderer::setCameraUniforms(const Mat4& viewProj, const Vec3& eye, con
   glUniform3f(surface_.loc("uFogColor"), f.x, f.y, f.z);
   glUniform2f(surface_.loc("uFogRange"), s.settings->fogStartDistance, s.settings->fogEndDistance);
   glUniform1f(surface_.loc("uTime"), s.time);
-  Vec3 sky = glm::mix(rgb(s.settings->skyHorizonColor), rgb(s.settings->skyTopColor), 0.35f);
-  glUniform3f(surface_.loc("uSkyColor"), sky.x, sky.y, sky.z);
+  const Vec3 top = rgb(s.settings->skyTopColor), horizon = rgb(s.settings->skyHorizonColor);
+  glUniform3f(surface_.loc("uSkyTop"), top.x, top.y, top.z);
+  glUniform3f(surface_.loc("uSkyHorizon"), horizon.x, horizon.y, horizon.z);
   glUniform1i(surface_.loc("uTex"), 0);
   glUniform1i(surface_.loc("uDetail"), 1);
   glUniform2f(surface_.loc("uTexOffset"), 0, 0);

@@ -74,7 +74,8 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uTime;
-uniform vec3 uSkyColor;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
 out vec4 fragColor;
 
 void main() {
@@ -95,7 +96,9 @@ void main() {
     float specular = pow(max(dot(r, toLight), 0.0), 120.0);
     float diff = max(dot(n, toLight), 0.0);
     rgb = base.rgb * (uAmbient + (1.0 - uAmbient) * diff);
-    rgb = mix(rgb, uSkyColor, clamp(0.15 + fresnel * 0.85, 0.0, 1.0)) + uLightColor * specular * 1.5;
+    // The sky it mirrors: the sky dome's gradient along the reflected ray, as the sky pass draws it.
+    vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(r.y, 0.0, 1.0), 0.55));
+    rgb = mix(rgb, sky, clamp(0.25 + fresnel * 0.75, 0.0, 1.0)) + uLightColor * specular * 1.5;
     base.a = clamp(base.a * (0.8 + 0.2 * fresnel), 0.0, 1.0);
   } else if (uMode == 1 || uMode == 4 || uMode == 5) {
     rgb = base.rgb;
