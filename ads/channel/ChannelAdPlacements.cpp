@@ -1,7 +1,9 @@
-// The menus' and screens' native placements go to the channel's host through
+// The menus' and screens' native placements, and the native ad after a
+// toggled panel (ActiveStateToggler), go to the channel's host through
 // MyADManager from the moment the ads library loads.
 #include "ads/channel/MyADManager.h"
 #include "game/flow/ChannelPlacements.h"
+#include "player/effects/ActiveStateToggler.h"
 
 #include <string>
 
@@ -18,6 +20,7 @@ class ChannelAdPlacements final : public ChannelPlacements {
 ChannelAdPlacements g_placements;
 const bool g_installed = [] {
   ChannelPlacements::setCurrent(&g_placements);
+  ActiveStateToggler::Toggled.add([](bool) { MyADManager::Instance().ShowAd105(); });
   return true;
 }();
 
