@@ -444,7 +444,7 @@ ADS_FIRST_LAUNCH = """
 wait-scene Menu 20
 wait 1.5 real
 screenshot {out}/ads-banner.png
-click "Menu ads/Free gold/Button"
+click "Canvas/Main/Free gold/Button"
 wait 1.2 real
 screenshot {out}/ads-rewarded-video.png
 """

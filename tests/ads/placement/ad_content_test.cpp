@@ -22,8 +22,12 @@ TEST_F(AdContentTest, TheAdsFilesOfTheContentLoadWithEveryReferenceInPlace) {
                {"ads/MenuAds.json",
                 [](Node& n) {
                   auto* banner = n.getComponentInChildren<pm_banner>(true);
-                  auto* gold = n.getComponentInChildren<RewardedVideoButton>(true);
-                  return banner && banner->instImage && gold && gold->_button;
+                  return banner && banner->instImage;
+                }},
+               {"ads/FreeGold.json",
+                [](Node& n) {
+                  auto* gold = n.getComponent<RewardedVideoButton>();
+                  return gold && gold->_button;
                 }},
                {"resources/Pelmora_ownha.json",
                 [](Node& n) {
