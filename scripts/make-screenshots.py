@@ -440,7 +440,10 @@ ADS_XML = ("<?xml version=\"1.0\"?><root><banner><packed>com.pelmora.skyglider</
            "<spotid>1</spotid><adid>7</adid><link>https://store.example/skyglider</link><showtimeout>0</showtimeout>"
            "<showadcompany>3</showadcompany><adcounter>2</adcounter></banner></root>")
 
+# The first launch with an ad server asks for privacy consent first: the player agrees.
 ADS_FIRST_LAUNCH = """
+wait 0.5 real
+click "ChannelDialogs/Canvas/Privacy/Box/Agree"
 wait-scene Menu 20
 wait 1.5 real
 screenshot {out}/ads-banner.png
