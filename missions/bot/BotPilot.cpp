@@ -256,8 +256,8 @@ void BotPilot::flyApproach(const BotTarget& t) {
   // a take-off run at the end of the strip.
   if (onGround_ && phase_ != Phase::Stopped) phase_ = Phase::Rollout;
   if (phase_ == Phase::Flare || phase_ == Phase::Rollout || phase_ == Phase::Stopped) {
-    setThrottle(0);
     if (onGround_) {
+      setThrottle(0);
       phase_ = speed_ < 1 ? Phase::Stopped : Phase::Rollout;
       setBrakes(settings.wheelBrakes);
       steerOnGround(line - clamp(across * 0.3f, -5.0f, 5.0f));
@@ -266,11 +266,18 @@ void BotPilot::flyApproach(const BotTarget& t) {
     } else {
       // The flare brings the sink rate down with the height (m/s per m), to
       // touchdownSinkRate on the wheels; the nose stays under flarePitch so
-      // the tail clears the ground, and the stall guard in holdPitch keeps it
-      // flying until the wheels meet the ground.
+      // the tail clears the ground. A little power keeps the speed off the
+      // stall guard in holdPitch, whose nose-down would drop it in a float.
       aircraft_->setRudder(0.5f);
-      const float sinkWanted = std::max(settings.touchdownSinkRate, agl_ * 0.6f);
-      holdPitch(std::min(pitch_ + (climbRate_ + sinkWanted) * -2.0f, settings.flarePitch));
+      setThrottle(clamp((1.35f * settings.stallSpeed - speed_) * 0.3f, 0.0f, 0.7f));
+      // The attitude the sink rate wants is learnt from where the flare began
+      // (deg per m/s of sink error, and per s); a set point taken from the
+      // pitch of the moment would integrate twice and swing.
+      const float dt = engine()->time().fixedDeltaTime;
+      const float sinkWanted = settings.touchdownSinkRate + std::max(agl_, 0.0f) * 0.4f;
+      const float error = -climbRate_ - sinkWanted;  // m/s, sinking too fast when positive
+      flareBase_ = std::min(flareBase_ + error * 6.0f * dt, settings.flarePitch);
+      holdPitch(std::min(flareBase_ + error * 8.0f, settings.flarePitch));
       holdBank(bankFor(line) * 0.3f);
     }
     return;
@@ -281,6 +288,7 @@ void BotPilot::flyApproach(const BotTarget& t) {
   const float flareAt = std::max(settings.flareHeight, -1.5f * climbRate_);
   if (phase_ == Phase::Approach && agl_ < flareAt && along > -2 * settings.flareHeight / settings.glideSlope) {
     phase_ = Phase::Flare;
+    flareBase_ = pitch_;
     return;
   }
   const float pathLength = settings.patternHeight / settings.glideSlope;

@@ -69,7 +69,7 @@ class BotPilot : public Component {
     float landingRoll = 150;       ///< m from the aim point to the zone's centre: the float and the braked roll
     float flareHeight = 5;         ///< m of the root above its resting height
     float flarePitch = 6;          ///< deg, the most in the flare: the tail stays clear of the ground
-    float touchdownSinkRate = 0.5f;  ///< m/s the flare brings the sink down to
+    float touchdownSinkRate = 0.25f;  ///< m/s the flare brings the sink down to, on the ground
     float rolloutPitch = 2;        ///< deg, on the wheels
     bool wheelBrakes = true;       ///< false for floats
 
@@ -153,6 +153,7 @@ class BotPilot : public Component {
   // Integrators of the inner loops (channel units) and the filtered commands.
   float elevatorTrim_ = 0, aileronTrim_ = 0, throttleTrim_ = 0;
   float pitchTrim_ = 0;  // deg added to levelPitch, learnt in level flight
+  float flareBase_ = 0;  // deg, the flare's attitude without its sink-rate error
   float elevator_ = 0.5f, ailerons_ = 0.5f, rudder_ = 0.5f, throttle_ = 0;
 };
 
