@@ -32,6 +32,13 @@ Vec3 horizontal(const Vec3& v, const Vec3& fallback) {
   return m > 1e-3f ? h / m : fallback;
 }
 
+/// World y of the ground or water under `at` (looked for from 1000 m above it), if any.
+std::optional<float> surfaceUnder(const PhysicsWorld& physics, const Vec3& at) {
+  if (auto hit = physics.raycastDown(at + Vec3(0, 1000, 0), kNoSurface, layerBit(kGroundLayer) | layerBit(kWaterLayer)))
+    return hit->point.y;
+  return std::nullopt;
+}
+
 }  // namespace
 
 BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
@@ -97,8 +104,7 @@ void BotPilot::measure() {
   if (auto* physics = engine()->findSystem<PhysicsWorld>())
     for (int i = 1; i <= kGroundLooks; ++i) {
       const Vec3 ahead = node()->position() + Vec3(v.x, 0, v.z) * (settings.lookAhead * i / kGroundLooks);
-      if (auto hit = physics->raycastDown(ahead + Vec3(0, 1000, 0), kNoSurface, layerBit(kGroundLayer) | layerBit(kWaterLayer)))
-        groundAhead_ = std::max(groundAhead_, hit->point.y);
+      if (auto y = surfaceUnder(*physics, ahead)) groundAhead_ = std::max(groundAhead_, *y);
     }
   bool wheel = false;
   for (const WheelCollider* w : wheels_) wheel = wheel || w->isGrounded();
@@ -248,9 +254,7 @@ void BotPilot::flyApproach(const BotTarget& t) {
   // on the ground found under the aim point.
   float surface = aim.position.y;
   if (auto* physics = engine()->findSystem<PhysicsWorld>())
-    if (auto hit = physics->raycastDown(aim.position + Vec3(0, 1000, 0), kNoSurface,
-                                        layerBit(kGroundLayer) | layerBit(kWaterLayer)))
-      surface = hit->point.y;
+    if (auto y = surfaceUnder(*physics, aim.position)) surface = *y;
 
   // On the wheels after the flight, whatever the phase: a roll to a stop, not
   // a take-off run at the end of the strip.

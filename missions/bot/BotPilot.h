@@ -8,16 +8,22 @@
 // What it does, once per fixed step:
 //   on the ground before its first flight: the take-off run at full throttle,
 //     rudder on the start heading, rotation at `rotateSpeed`;
-//   in the air: climb (full throttle, pitch on `climbSpeed`) or level flight
-//     (pitch on the climb rate, throttle on `cruiseSpeed`) to the target's
-//     height, at least `minHeight` above the ground; laterally towards the
-//     target's line (its position along `forward`): first to an entry point
-//     behind it, then onto the line with a look-ahead point, banked at most
-//     `maxBank`, so it passes a gate's centre along its forward axis;
-//   for a Land target: along the same line on a `glideSlope` path to a point
-//     a fifth of the zone's radius short of its centre (pitch on the path's
-//     sink rate, throttle on `approachSpeed`, flaps out), a flare at `flareHeight`, then on the wheels
-//     the brakes and the rudder on the centre line until it stops;
+//   in the air: climb (full throttle, pitch on `climbSpeed`, or at the
+//     steepest angle near rising ground) or level flight (pitch on the climb
+//     rate, throttle on `cruiseSpeed`, the height giving way when slow) to
+//     the target's height, at least `minHeight` above the highest ground
+//     under the next `lookAhead` s (`gateClearance` lined up for a gate);
+//     laterally towards the target's line (its position along `forward`):
+//     first to an entry point behind it, then, facing along it, onto the
+//     line with a look-ahead point, banked at most `maxBank` (less when low
+//     or slow), so it passes a gate's centre along its forward axis;
+//   for a Land target: along the same line on a `glideSlope` path to the
+//     ground under a point `landingRoll` short of the zone's centre (pitch on
+//     the path's sink rate, throttle on `approachSpeed`, flaps out), at least
+//     `approachClearance` over the ground ahead; a flare at `flareHeight` that
+//     holds a sink rate falling to `touchdownSinkRate`, nose under
+//     `flarePitch`; then on the wheels the brakes and the rudder on the
+//     centre line until it stops;
 //   without a target: level flight on its heading, or stopped on the ground.
 // Attitude, flight-path angle and the target's bearing are the assisted
 // controller's (GAircraftController); the commands pass its filter.
