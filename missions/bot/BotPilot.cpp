@@ -309,14 +309,17 @@ void BotPilot::flyApproach(const BotTarget& t) {
   // Down the path: the elevator holds the path's sink rate (and the height
   // error), the throttle the approach speed.
   const float dt = engine()->time().fixedDeltaTime;
-  float path = std::min(pattern, touchdown + std::max(0.0f, -along) * settings.glideSlope);
-  // A ridge under the path: over it first (within the flare window the ground is the strip's own).
-  if (along < -2 * settings.flareHeight / settings.glideSlope)
-    path = std::max(path, groundAhead_ + restHeight_ + settings.approachClearance);
+  const float glide = std::min(pattern, touchdown + std::max(0.0f, -along) * settings.glideSlope);
+  // A ridge under the path: over it first (within the flare window the ground
+  // is the strip's own), holding its height there, not sinking onto it.
+  const float ridge = along < -2 * settings.flareHeight / settings.glideSlope
+                          ? groundAhead_ + restHeight_ + settings.approachClearance
+                          : touchdown;
+  const float path = std::max(glide, ridge);
   const float ground = std::hypot(body_ ? body_->velocity().x : 0.0f, body_ ? body_->velocity().z : 0.0f);
   const bool descending = path < pattern && along < 0;
   setFlaps(descending ? settings.approachFlaps : 0.0f);
-  const float sink = descending ? settings.glideSlope * ground : 0.0f;
+  const float sink = descending && glide >= ridge ? settings.glideSlope * ground : 0.0f;
   // Faster until the path begins: the turn onto the line is flown at this speed.
   const float wanted = descending ? settings.approachSpeed : settings.approachSpeed + 6;
   // Too fast at idle: the path is steeper than the aircraft glides; sink less and land longer.
