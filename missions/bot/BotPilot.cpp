@@ -188,7 +188,10 @@ BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance, fl
   Guidance g;
   g.height = t.position.y;
   if (lined_) {
-    const Vec3 carrot = t.position + f * (along + std::max(0.7f * r, 150.0f));
+    // The look-ahead point comes closer with the gate (half the way left, 80 m
+    // at least), so the last of the offset is taken out before it.
+    const float lead = clamp(-0.5f * along, 80.0f, std::max(0.7f * r, 150.0f));
+    const Vec3 carrot = t.position + f * (along + lead);
     g.course = headingOf(carrot - pos);
     return g;
   }

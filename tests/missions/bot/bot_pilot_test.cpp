@@ -88,7 +88,8 @@ TEST(BotPilot, TrainerFliesThreeRingsInOrderWithinTheirRadiusClearOfTheHills) {
     ASSERT_TRUE(outcome.has_value()) << "not done after 900 s";
     EXPECT_TRUE(*outcome) << "crashed";
     ASSERT_EQ(f.source->passages().size(), 3u) << "a ring was missed and flown again";
-    for (const auto& p : f.source->passages()) EXPECT_TRUE(p.within);
+    // Within half the radius: a ring flown through at its edge is a miss on another day.
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_LT(f.source->passages()[i].offCentre, 0.5 * c.targets[i].radius);
     EXPECT_FALSE(f.model->isCrashed);
     // Once up, never within half the least height of the ground: a ridge seen late is a crash on another day.
     EXPECT_GT(f.pilot->record().lowestHeight, 0.5f * f.pilot->settings.minHeight);
