@@ -179,9 +179,9 @@ BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance, fl
   const Vec3 nose = horizontal(node()->forward(), f);
   // On the line once far enough behind it to turn onto it: the farther off
   // the line and the more the nose points away from its direction, the more
-  // room the turn takes.
-  // Facing away, the turn alone carries it two radii sideways: only with the
-  // nose within 90 degrees of the line's direction does it take the line.
+  // room the turn takes. Facing away, the turn alone would carry it two radii
+  // sideways: only with the nose within 90 degrees of the line's direction
+  // does it take the line.
   const float room = 2 * std::fabs(across) + r * (1 - dot(nose, f)) + 150;
   if (!lined_ && along < -room && dot(nose, f) > 0) lined_ = true;
   if (lined_ && along > overrun) lined_ = false;  // past it: come round again
