@@ -9,7 +9,9 @@
 #include "missions/bot/BotPilot.h"
 #include "missions/bot/BotTarget.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace wh {
 
@@ -70,8 +72,16 @@ std::optional<int> BotDriver::beforeFrame() {
       }
     }
   if (pilot_) pilot_->fly(source_->dueTarget());
+  trace();
   const std::optional<bool> won = source_->outcome();
   if (!won) return std::nullopt;
+  if (pilot_) {
+    const BotPilot::Record& r = pilot_->record();
+    if (r.lowestHeight < 1e8f) std::printf("windhop: bot kept at least %.1f m above the ground in flight\n", r.lowestHeight);
+    if (r.touchedDown)
+      std::printf("windhop: bot touched down sinking at %.2f m/s, pitch %.1f deg, %.1f m/s\n", r.touchdownSinkRate,
+                  r.touchdownPitch, r.touchdownSpeed);
+  }
   const int held = stars();
   std::printf("windhop: bot %s mission %d after %.1f s of game time: %d stars earned (%d of %d held), %d gold earned "
               "(total %s)\n",
@@ -79,6 +89,21 @@ std::optional<int> BotDriver::beforeFrame() {
               GameProgress::_starsPerMission, gold() - goldBefore_, Gold::Format(gold()).c_str());
   std::fflush(stdout);
   return *won ? 0 : 1;
+}
+
+void BotDriver::trace() {
+  // WINDHOP_FLIGHT_TRACE=1: the flight once a second of game time on stderr.
+  static const bool on = std::getenv("WINDHOP_FLIGHT_TRACE") != nullptr;
+  if (!on || !pilot_) return;
+  const double t = engine_.time().time;
+  if (std::floor(t) == std::floor(lastTrace_)) return;
+  lastTrace_ = t;
+  static const char* const phases[] = {"take-off", "climb", "cruise", "approach", "flare", "rollout", "stopped"};
+  const Vec3 p = pilot_->node()->position();
+  std::fprintf(stderr, "t=%6.1f %-8s pos=(%7.1f %6.1f %7.1f) agl=%6.1f pitch=%5.1f climb=%6.2f speed=%5.1f ground=%d lined=%d\n", t,
+               phases[static_cast<int>(pilot_->phase())], p.x, p.y, p.z, pilot_->heightAboveGround(), pilot_->pitch(),
+               pilot_->climbRate(), pilot_->speed(), pilot_->onGround() ? 1 : 0,
+               pilot_->linedUp() ? 1 : 0);
 }
 
 std::string BotDriver::timedOut(double seconds) const {

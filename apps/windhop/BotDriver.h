@@ -32,6 +32,7 @@ class BotDriver {
   /// After a scene change (the menu's way into a mission passes through
   /// Startup and Menu), the source and the pilot belong to the new scene.
   void follow();
+  void trace();
   int stars() const;
   int gold() const;
 
@@ -39,6 +40,7 @@ class BotDriver {
   std::unique_ptr<BotTargetSource> source_;
   BotPilot* pilot_ = nullptr;
   int starsBefore_ = 0, goldBefore_ = 0;
+  double lastTrace_ = -1;      ///< s of game time of the last trace line
   bool counted_ = false;       ///< stars and gold before the mission taken
   bool sceneChanged_ = false;  ///< set by the scene manager, taken by follow()
   std::uint64_t loadedId_ = 0;

@@ -20,6 +20,7 @@ namespace {
 constexpr float kGravity = 9.81f;  // m/s²
 constexpr float kNoSurface = 3000;  // m: the longest look down for the ground
 constexpr float kCleared = 15;      // m above the ground: the take-off is over
+constexpr int kGroundLooks = 5;     // looks down along the look-ahead path
 
 /// Heading (deg, 0 along +z, 90 along +x) of a horizontal direction.
 float headingOf(const Vec3& d) { return std::atan2(d.x, d.z) * kRad2Deg; }
@@ -29,6 +30,13 @@ Vec3 horizontal(const Vec3& v, const Vec3& fallback) {
   const Vec3 h(v.x, 0, v.z);
   const float m = magnitude(h);
   return m > 1e-3f ? h / m : fallback;
+}
+
+/// World y of the ground or water under `at` (looked for from 1000 m above it), if any.
+std::optional<float> surfaceUnder(const PhysicsWorld& physics, const Vec3& at) {
+  if (auto hit = physics.raycastDown(at + Vec3(0, 1000, 0), kNoSurface, layerBit(kGroundLayer) | layerBit(kWaterLayer)))
+    return hit->point.y;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -90,17 +98,24 @@ void BotPilot::measure() {
       down = hit->distance;
   if (restHeight_ < 0) restHeight_ = down;  // standing at the spawn point
   agl_ = down - restHeight_;
-  // The ground where the aircraft will be in `lookAhead` s, for the least height.
+  // The highest ground under the path of the next `lookAhead` s, for the
+  // least height: one look at the end alone misses a ridge on the way.
   groundAhead_ = node()->position().y - down;
-  if (auto* physics = engine()->findSystem<PhysicsWorld>()) {
-    const Vec3 ahead = node()->position() + Vec3(v.x, 0, v.z) * settings.lookAhead;
-    if (auto hit = physics->raycastDown(ahead + Vec3(0, 1000, 0), kNoSurface, layerBit(kGroundLayer) | layerBit(kWaterLayer)))
-      groundAhead_ = std::max(groundAhead_, hit->point.y);
-  }
+  if (auto* physics = engine()->findSystem<PhysicsWorld>())
+    for (int i = 1; i <= kGroundLooks; ++i) {
+      const Vec3 ahead = node()->position() + Vec3(v.x, 0, v.z) * (settings.lookAhead * i / kGroundLooks);
+      if (auto y = surfaceUnder(*physics, ahead)) groundAhead_ = std::max(groundAhead_, *y);
+    }
   bool wheel = false;
   for (const WheelCollider* w : wheels_) wheel = wheel || w->isGrounded();
   // Floats and skids have no wheel: resting height counts as touching.
   onGround_ = wheel || agl_ < 0.3f;
+  // Counted from the first time above minHeight: the climb-out starts lower.
+  cruised_ = cruised_ || (flown_ && agl_ > settings.minHeight);
+  if (cruised_ && !onGround_ && (phase_ == Phase::Climb || phase_ == Phase::Cruise))
+    record_.lowestHeight = std::min(record_.lowestHeight, agl_);
+  if (flown_ && onGround_ && !record_.touchedDown)
+    record_ = {record_.lowestHeight, true, -climbRate_, pitch_, speed_};
 }
 
 void BotPilot::fixedUpdate() {
@@ -132,7 +147,7 @@ void BotPilot::fixedUpdate() {
       holdPitch(settings.rolloutPitch);
       phase_ = Phase::Stopped;
     } else {
-      flyLevel(node()->position().y, settings.cruiseSpeed);
+      flyLevel(node()->position().y, settings.cruiseSpeed, settings.minHeight);
       holdBank(0);
     }
     return;
@@ -142,9 +157,10 @@ void BotPilot::fixedUpdate() {
     return;
   }
   setBrakes(false);
-  const float entry = 3 * turnRadius() + 400;
+  const float entry = 2 * turnRadius() + 300;
   const Guidance g = lateral(*target_, entry, 50);
-  flyLevel(g.height, settings.cruiseSpeed);
+  // Lined up the gate's own height counts: a ring lower than minHeight over the ground is still flown through.
+  flyLevel(g.height, settings.cruiseSpeed, lined_ ? settings.gateClearance : settings.minHeight);
   holdBank(bankFor(g.course));
 }
 
@@ -163,14 +179,19 @@ BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance, fl
   const Vec3 nose = horizontal(node()->forward(), f);
   // On the line once far enough behind it to turn onto it: the farther off
   // the line and the more the nose points away from its direction, the more
-  // room the turn takes.
-  const float room = std::fabs(across) + r * (1 - dot(nose, f)) + 100;
-  if (!lined_ && along < -room) lined_ = true;
+  // room the turn takes. Facing away, the turn alone would carry it two radii
+  // sideways: only with the nose within 90 degrees of the line's direction
+  // does it take the line.
+  const float room = 2 * std::fabs(across) + r * (1 - dot(nose, f)) + 150;
+  if (!lined_ && along < -room && dot(nose, f) > 0) lined_ = true;
   if (lined_ && along > overrun) lined_ = false;  // past it: come round again
   Guidance g;
   g.height = t.position.y;
   if (lined_) {
-    const Vec3 carrot = t.position + f * (along + std::max(0.7f * r, 150.0f));
+    // The look-ahead point comes closer with the gate (half the way left, 80 m
+    // at least), so the last of the offset is taken out before it.
+    const float lead = clamp(-0.5f * along, 80.0f, std::max(0.7f * r, 150.0f));
+    const Vec3 carrot = t.position + f * (along + lead);
     g.course = headingOf(carrot - pos);
     return g;
   }
@@ -179,7 +200,10 @@ BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance, fl
   // to turn onto the line whichever way it faces.
   Vec3 entry = t.position - f * entryDistance;
   if (along > -entryDistance * 0.5f) entry += right * (across >= 0 ? r : -r);
-  g.course = headingOf(entry - pos);
+  // At the entry point, not yet facing along the line: turn to face it
+  // rather than circle the point.
+  const Vec3 toEntry = entry - pos;
+  g.course = std::hypot(toEntry.x, toEntry.z) < 1.5f * r ? headingOf(f) : headingOf(toEntry);
   return g;
 }
 
@@ -194,18 +218,25 @@ void BotPilot::takeOff() {
   holdBank(bankFor(startHeading_) * 0.2f);
 }
 
-void BotPilot::flyLevel(float height, float speed) {
+void BotPilot::flyLevel(float height, float speed, float clearance) {
   const float dt = engine()->time().fixedDeltaTime;
-  height = std::max(height, groundAhead_ + restHeight_ + settings.minHeight);
+  height = std::max(height, groundAhead_ + restHeight_ + clearance);
   const float error = height - node()->position().y;
   if (error > 25) {
     phase_ = Phase::Climb;
     setThrottle(1);
-    holdPitch(clamp(settings.levelPitch + (speed_ - settings.climbSpeed) * 1.5f, settings.minPitch, settings.maxPitch));
+    // Under half the clearance, rising ground ahead: climb at the steepest
+    // angle (a third over the stall speed) rather than the best rate.
+    const float climbAt = agl_ < 0.5f * clearance ? 1.35f * settings.stallSpeed : settings.climbSpeed;
+    holdPitch(clamp(settings.levelPitch + (speed_ - climbAt) * 1.5f, settings.minPitch, settings.maxPitch));
     return;
   }
   phase_ = Phase::Cruise;
-  const float rate = clamp(error * 0.2f, -settings.maxSinkRate, settings.maxClimbRate);
+  // Slow, the wing is behind its drag curve: holding the height there costs
+  // more speed, down to the stall. Below the speed wanted less 4 m/s the
+  // height gives way (m/s of sink per m/s short) until the speed is back.
+  const float slow = clamp((speed - 4 - speed_) * 0.6f, 0.0f, settings.maxSinkRate);
+  const float rate = clamp(error * 0.2f - slow, -settings.maxSinkRate, settings.maxClimbRate);
   throttleTrim_ = clamp(throttleTrim_ + (speed - speed_) * 0.02f * dt, -0.4f, 0.4f);
   setThrottle(settings.cruiseThrottle + throttleTrim_ + (speed - speed_) * 0.05f);
   // The attitude of level flight moves with speed and weight: learnt from the climb-rate error.
@@ -216,41 +247,64 @@ void BotPilot::flyLevel(float height, float speed) {
 void BotPilot::flyApproach(const BotTarget& t) {
   const Vec3 f = horizontal(t.forward, Vec3(0, 0, 1));
   const Vec3 right(f.z, 0, -f.x);
-  BotTarget aim = t;  // the touch-down point
-  aim.position = t.position - f * static_cast<float>(t.radius * 0.2);
+  BotTarget aim = t;  // the touch-down point: the float and the roll end at the zone's centre
+  aim.position = t.position - f * settings.landingRoll;
   aim.forward = f;
   const Vec3 pos = node()->position();
   const float along = dot(pos - aim.position, f), across = dot(pos - aim.position, right);
   const float line = headingOf(f);
+  // A zone's trigger stands on the ground, its centre above it: the path ends
+  // on the ground found under the aim point.
+  float surface = aim.position.y;
+  if (auto* physics = engine()->findSystem<PhysicsWorld>())
+    if (auto y = surfaceUnder(*physics, aim.position)) surface = *y;
 
+  // On the wheels after the flight, whatever the phase: a roll to a stop, not
+  // a take-off run at the end of the strip.
+  if (onGround_ && phase_ != Phase::Stopped) phase_ = Phase::Rollout;
   if (phase_ == Phase::Flare || phase_ == Phase::Rollout || phase_ == Phase::Stopped) {
-    setThrottle(0);
     if (onGround_) {
+      setThrottle(0);
       phase_ = speed_ < 1 ? Phase::Stopped : Phase::Rollout;
       setBrakes(settings.wheelBrakes);
       steerOnGround(line - clamp(across * 0.3f, -5.0f, 5.0f));
       holdPitch(settings.rolloutPitch);
       holdBank(0);
     } else {
+      // The flare brings the sink rate down with the height (m/s per m), to
+      // touchdownSinkRate on the wheels; the nose stays under flarePitch so
+      // the tail clears the ground. A little power keeps the speed off the
+      // stall guard in holdPitch, whose nose-down would drop it in a float.
       aircraft_->setRudder(0.5f);
-      holdPitch(settings.flarePitch);
+      setThrottle(clamp((1.35f * settings.stallSpeed - speed_) * 0.3f, 0.0f, 0.7f));
+      // The attitude the sink rate wants is learnt from where the flare began
+      // (deg per m/s of sink error, and per s); a set point taken from the
+      // pitch of the moment would integrate twice and swing.
+      const float dt = engine()->time().fixedDeltaTime;
+      const float sinkWanted = settings.touchdownSinkRate + std::max(agl_, 0.0f) * 0.4f;
+      const float error = -climbRate_ - sinkWanted;  // m/s, sinking too fast when positive
+      flareBase_ = std::min(flareBase_ + error * 6.0f * dt, settings.flarePitch);
+      holdPitch(std::min(flareBase_ + error * 8.0f, settings.flarePitch));
       holdBank(bankFor(line) * 0.3f);
     }
     return;
   }
   setBrakes(false);
-  // Only over the zone's near end: low anywhere else is for the path to mend.
-  if (phase_ == Phase::Approach && agl_ < settings.flareHeight && along > -4 * t.radius) {
+  // Only near the aim point (where the path is at twice the flare height): low anywhere else is for the path to mend.
+  // Sinking faster than the path's rate, the flare starts higher: 1.5 s of the sink rate at least.
+  const float flareAt = std::max(settings.flareHeight, -1.5f * climbRate_);
+  if (phase_ == Phase::Approach && agl_ < flareAt && along > -2 * settings.flareHeight / settings.glideSlope) {
     phase_ = Phase::Flare;
+    flareBase_ = pitch_;
     return;
   }
   const float pathLength = settings.patternHeight / settings.glideSlope;
   // Lined up, the aircraft stays on the line until it is past the zone's far end.
-  const Guidance g = lateral(aim, pathLength + 2 * turnRadius() + 300, static_cast<float>(t.radius * 1.2));
-  const float touchdown = aim.position.y + restHeight_;  // the root's height on the ground there
+  const Guidance g = lateral(aim, pathLength + 2 * turnRadius() + 300, settings.landingRoll + static_cast<float>(t.radius));
+  const float touchdown = surface + restHeight_;  // the root's height on the ground there
   const float pattern = touchdown + settings.patternHeight;
   if (!lined_) {
-    flyLevel(pattern, settings.cruiseSpeed);
+    flyLevel(pattern, settings.cruiseSpeed, settings.minHeight);
     holdBank(bankFor(g.course));
     return;
   }
@@ -258,11 +312,17 @@ void BotPilot::flyApproach(const BotTarget& t) {
   // Down the path: the elevator holds the path's sink rate (and the height
   // error), the throttle the approach speed.
   const float dt = engine()->time().fixedDeltaTime;
-  const float path = std::min(pattern, touchdown + std::max(0.0f, -along) * settings.glideSlope);
+  const float glide = std::min(pattern, touchdown + std::max(0.0f, -along) * settings.glideSlope);
+  // A ridge under the path: over it first (within the flare window the ground
+  // is the strip's own), holding its height there, not sinking onto it.
+  const float ridge = along < -2 * settings.flareHeight / settings.glideSlope
+                          ? groundAhead_ + restHeight_ + settings.approachClearance
+                          : touchdown;
+  const float path = std::max(glide, ridge);
   const float ground = std::hypot(body_ ? body_->velocity().x : 0.0f, body_ ? body_->velocity().z : 0.0f);
   const bool descending = path < pattern && along < 0;
   setFlaps(descending ? settings.approachFlaps : 0.0f);
-  const float sink = descending ? settings.glideSlope * ground : 0.0f;
+  const float sink = descending && glide >= ridge ? settings.glideSlope * ground : 0.0f;
   // Faster until the path begins: the turn onto the line is flown at this speed.
   const float wanted = descending ? settings.approachSpeed : settings.approachSpeed + 6;
   // Too fast at idle: the path is steeper than the aircraft glides; sink less and land longer.
@@ -271,7 +331,9 @@ void BotPilot::flyApproach(const BotTarget& t) {
   const float slow = clamp((wanted - 4 - speed_) * 0.5f, 0.0f, 3.0f);
   const float rate =
       clamp((path - pos.y) * 0.3f - sink + fast - slow, -(sink + settings.maxSinkRate), settings.maxClimbRate);
-  pitchTrim_ = clamp(pitchTrim_ + (rate - climbRate_) * 0.3f * dt, -8.0f, 8.0f);
+  // Gliding at idle with the flaps out the nose sits far below its level
+  // attitude: the trim may learn twice as far down as in level flight.
+  pitchTrim_ = clamp(pitchTrim_ + (rate - climbRate_) * 0.3f * dt, -16.0f, 8.0f);
   holdPitch(clamp(settings.levelPitch + pitchTrim_ + (rate - climbRate_) * 1.2f, settings.minPitch, settings.maxPitch));
   throttleTrim_ = clamp(throttleTrim_ + (wanted - speed_) * 0.02f * dt, -0.25f, 0.4f);
   setThrottle(settings.approachThrottle + throttleTrim_ + (wanted - speed_) * 0.05f);
@@ -279,8 +341,10 @@ void BotPilot::flyApproach(const BotTarget& t) {
 }
 
 float BotPilot::bankFor(float course) const {
-  // Near the ground only gentle banks: a climb-out or a go-around turns once clear.
-  const float most = settings.maxBank * clamp(agl_ / 40.0f, 0.25f, 1.0f);
+  // Near the ground only gentle banks: a climb-out or a go-around turns once
+  // clear. Slow, too: a bank raises the stall speed (10 m/s over it for the full bank).
+  const float most = settings.maxBank * clamp(agl_ / 20.0f, 0.25f, 1.0f) *
+                     clamp((speed_ - settings.stallSpeed) / 10.0f, 0.4f, 1.0f);
   return clamp(deltaAngle(track_, course) * 2.0f, -most, most);
 }
 

@@ -8,16 +8,22 @@
 // What it does, once per fixed step:
 //   on the ground before its first flight: the take-off run at full throttle,
 //     rudder on the start heading, rotation at `rotateSpeed`;
-//   in the air: climb (full throttle, pitch on `climbSpeed`) or level flight
-//     (pitch on the climb rate, throttle on `cruiseSpeed`) to the target's
-//     height, at least `minHeight` above the ground; laterally towards the
-//     target's line (its position along `forward`): first to an entry point
-//     behind it, then onto the line with a look-ahead point, banked at most
-//     `maxBank`, so it passes a gate's centre along its forward axis;
-//   for a Land target: along the same line on a `glideSlope` path to a point
-//     a fifth of the zone's radius short of its centre (pitch on the path's
-//     sink rate, throttle on `approachSpeed`, flaps out), a flare at `flareHeight`, then on the wheels
-//     the brakes and the rudder on the centre line until it stops;
+//   in the air: climb (full throttle, pitch on `climbSpeed`, or at the
+//     steepest angle near rising ground) or level flight (pitch on the climb
+//     rate, throttle on `cruiseSpeed`, the height giving way when slow) to
+//     the target's height, at least `minHeight` above the highest ground
+//     under the next `lookAhead` s (`gateClearance` lined up for a gate);
+//     laterally towards the target's line (its position along `forward`):
+//     first to an entry point behind it, then, facing along it, onto the
+//     line with a look-ahead point, banked at most `maxBank` (less when low
+//     or slow), so it passes a gate's centre along its forward axis;
+//   for a Land target: along the same line on a `glideSlope` path to the
+//     ground under a point `landingRoll` short of the zone's centre (pitch on
+//     the path's sink rate, throttle on `approachSpeed`, flaps out), at least
+//     `approachClearance` over the ground ahead; a flare at `flareHeight` that
+//     holds a sink rate falling to `touchdownSinkRate`, nose under
+//     `flarePitch`; then on the wheels the brakes and the rudder on the
+//     centre line until it stops;
 //   without a target: level flight on its heading, or stopped on the ground.
 // Attitude, flight-path angle and the target's bearing are the assisted
 // controller's (GAircraftController); the commands pass its filter.
@@ -57,15 +63,19 @@ class BotPilot : public Component {
     float maxBank = 25;            ///< deg
     float maxClimbRate = 5;        ///< m/s in level-flight mode
     float maxSinkRate = 5;         ///< m/s in level-flight mode
-    float minHeight = 60;          ///< m above the ground away from a landing (below and lookAhead s ahead)
-    float lookAhead = 10;          ///< s
-    float approachSpeed = 34;      ///< m/s on the glide path
+    float approachClearance = 10;  ///< m above the ground ahead on the glide path, whatever the path says
+    float minHeight = 60;          ///< m above the ground away from a landing (below and up to lookAhead s ahead)
+    float gateClearance = 25;      ///< m above the ground, lined up for a gate (instead of minHeight)
+    float lookAhead = 15;          ///< s
+    float approachSpeed = 32;      ///< m/s on the glide path
     float approachThrottle = 0.35f;  ///< about the glide path at approachSpeed
-    float approachFlaps = 0.5f;    ///< flaps channel on the glide path, 0..1
-    float glideSlope = 0.1f;       ///< m of height per m to the aim point
+    float approachFlaps = 1;       ///< flaps channel on the glide path, 0..1: their drag steepens the idle glide
+    float glideSlope = 0.1f;       ///< m of height per m to the aim point: over a ridge before the strip, within the idle glide
     float patternHeight = 80;      ///< m above the aim point before the path starts
+    float landingRoll = 150;       ///< m from the aim point to the zone's centre: the float and the braked roll
     float flareHeight = 5;         ///< m of the root above its resting height
-    float flarePitch = 4;          ///< deg
+    float flarePitch = 6;          ///< deg, the most in the flare: the tail stays clear of the ground
+    float touchdownSinkRate = 0.25f;  ///< m/s the flare brings the sink down to, on the ground
     float rolloutPitch = 2;        ///< deg, on the wheels
     bool wheelBrakes = true;       ///< false for floats
 
@@ -87,6 +97,22 @@ class BotPilot : public Component {
   /// m of the root above the ground or water below it, less its resting height.
   float heightAboveGround() const { return agl_; }
   bool onGround() const { return onGround_; }
+  /// deg, nose up positive; m/s, up positive; m/s along the path.
+  float pitch() const { return pitch_; }
+  float climbRate() const { return climbRate_; }
+  float speed() const { return speed_; }
+  /// On the target's line (else heading for its entry point).
+  bool linedUp() const { return lined_; }
+
+  /// The margins the flight has kept so far, for the run's summary and the tests.
+  struct Record {
+    float lowestHeight = 1e9f;     ///< m, least heightAboveGround() climbing or cruising, once above minHeight
+    bool touchedDown = false;      ///< a wheel has met the ground after the flight
+    float touchdownSinkRate = 0;   ///< m/s down at that moment
+    float touchdownPitch = 0;      ///< deg there
+    float touchdownSpeed = 0;      ///< m/s there
+  };
+  const Record& record() const { return record_; }
 
  private:
   struct Guidance {
@@ -97,7 +123,8 @@ class BotPilot : public Component {
   /// Towards `t`'s line from `entryDistance` behind it; lined up until `overrun` m past it.
   Guidance lateral(const BotTarget& t, float entryDistance, float overrun);
   void takeOff();
-  void flyLevel(float height, float speed);
+  /// At `height` (at least `clearance` over the ground ahead) and `speed`.
+  void flyLevel(float height, float speed, float clearance);
   void flyApproach(const BotTarget& t);
   void holdPitch(float pitch);
   void holdBank(float bank);
@@ -114,10 +141,12 @@ class BotPilot : public Component {
   Rigidbody* body_ = nullptr;
   std::vector<WheelCollider*> wheels_;
   std::optional<BotTarget> target_;
+  Record record_;
   bool targetChanged_ = false;
   Phase phase_ = Phase::TakeOff;
   bool lined_ = false;      // on the target's line, not heading for its entry point
   bool flown_ = false;      // has left the ground once
+  bool cruised_ = false;    // has been above minHeight once
   float startHeading_ = 0;  // deg, held on the take-off run
   float restHeight_ = -1;   // m of the root above the surface when standing; < 0 until measured
   // The step's measurements.
@@ -130,6 +159,7 @@ class BotPilot : public Component {
   // Integrators of the inner loops (channel units) and the filtered commands.
   float elevatorTrim_ = 0, aileronTrim_ = 0, throttleTrim_ = 0;
   float pitchTrim_ = 0;  // deg added to levelPitch, learnt in level flight
+  float flareBase_ = 0;  // deg, the flare's attitude without its sink-rate error
   float elevator_ = 0.5f, ailerons_ = 0.5f, rudder_ = 0.5f, throttle_ = 0;
 };
 

@@ -1,13 +1,17 @@
-// The mission bot's pilot in the Game world (50 steps per second): the
-// trainer takes off from runway 36 and flies three rings around the airfield
-// in order, each within its radius, and lands on the grass strip from the
-// runway and stops there; the bot flies only through the control channels.
+// The mission bot's pilot in the Game world (50 steps per second) with the
+// real crash detector, which takes any touch of a collider but the gear for a
+// crash: the trainer takes off from runway 36 and flies two courses of three
+// rings in order, each within its radius and well clear of the hills, and
+// lands on the grass strip over the ridge before it, softly and nose low
+// enough for the tail, and stops in the zone; the bot flies only through the
+// control channels.
 // WINDHOP_FLIGHT_TRACE=1 prints the flight once a second.
 #include "missions/bot/fixed_targets.h"
 #include "player/player_rig.h"
 
 #include "common/AllocationCounter.h"
 #include "missions/bot/BotPilot.h"
+#include "missions/crash/CrashDetector.h"
 
 #include <gtest/gtest.h>
 
@@ -65,32 +69,58 @@ struct BotFlight {
   std::unique_ptr<FixedTargets> source;
 };
 
-TEST(BotPilot, TrainerFliesThreeRingsInOrderWithinTheirRadius) {
-  BotFlight f(0, testing_missions::threeRings());
-  ASSERT_NE(f.pilot, nullptr);
-  const auto outcome = f.run(900);
-  for (const auto& p : f.source->passages())
-    std::fprintf(stderr, "ring at %.1f s, %.1f m from its centre\n", p.time, p.offCentre);
-  ASSERT_TRUE(outcome.has_value()) << "not done after 900 s";
-  EXPECT_TRUE(*outcome) << "crashed";
-  ASSERT_EQ(f.source->passages().size(), 3u) << "a ring was missed and flown again";
-  for (const auto& p : f.source->passages()) EXPECT_TRUE(p.within);
-  EXPECT_FALSE(f.model->isCrashed);
+struct Course {
+  const char* name;
+  std::vector<BotTarget> targets;
+};
+
+TEST(BotPilot, TrainerFliesThreeRingsInOrderWithinTheirRadiusClearOfTheHills) {
+  for (const Course& c : {Course{"around the airfield", testing_missions::threeRings()},
+                          Course{"the ring course", testing_missions::ringCourse()}}) {
+    SCOPED_TRACE(c.name);
+    BotFlight f(0, c.targets);
+    ASSERT_NE(f.pilot, nullptr);
+    ASSERT_NE(f.aircraft->getComponent<CrashDetector>(), nullptr);
+    const auto outcome = f.run(900);
+    for (const auto& p : f.source->passages())
+      std::fprintf(stderr, "%s: ring at %.1f s, %.1f m from its centre\n", c.name, p.time, p.offCentre);
+    std::fprintf(stderr, "%s: at least %.1f m above the ground\n", c.name, f.pilot->record().lowestHeight);
+    ASSERT_TRUE(outcome.has_value()) << "not done after 900 s";
+    EXPECT_TRUE(*outcome) << "crashed";
+    ASSERT_EQ(f.source->passages().size(), 3u) << "a ring was missed and flown again";
+    // Within half the radius: a ring flown through at its edge is a miss on another day.
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_LT(f.source->passages()[i].offCentre, 0.5 * c.targets[i].radius);
+    EXPECT_FALSE(f.model->isCrashed);
+    // Once up, never within half the least height of the ground: a ridge seen late is a crash on another day.
+    EXPECT_GT(f.pilot->record().lowestHeight, 0.5f * f.pilot->settings.minHeight);
+  }
 }
 
-TEST(BotPilot, TrainerLandsOnTheGrassStripFromTheRunwayAndStops) {
-  BotFlight f(0, testing_missions::grassStrip());
-  ASSERT_NE(f.pilot, nullptr);
-  const auto outcome = f.run(900);
-  ASSERT_TRUE(outcome.has_value()) << "not landed after 900 s";
-  ASSERT_TRUE(*outcome) << "crashed";
-  ASSERT_TRUE(f.touchdown.has_value());
-  std::fprintf(stderr, "touched down at (%.0f %.1f %.0f) at %.1f m/s, stopped in the zone at %.1f s\n", f.touchdown->at.x,
-               f.touchdown->at.y, f.touchdown->at.z, f.touchdown->speed, f.source->passages().back().time);
-  EXPECT_GT(f.touchdown->at.z, 640.0f) << "touched down short of the strip";
-  EXPECT_TRUE(f.pilot->onGround());
-  EXPECT_FALSE(f.model->isCrashed);
-  EXPECT_LT(f.model->speed, 5.0f);
+TEST(BotPilot, TrainerLandsOnTheGrassStripSoftlyAndStopsInTheZone) {
+  for (const Course& c : {Course{"the whole strip", testing_missions::grassStrip()},
+                          Course{"a mission's zone", testing_missions::stripZone()}}) {
+    SCOPED_TRACE(c.name);
+    BotFlight f(0, c.targets);
+    ASSERT_NE(f.pilot, nullptr);
+    ASSERT_NE(f.aircraft->getComponent<CrashDetector>(), nullptr);
+    const auto outcome = f.run(900);
+    ASSERT_TRUE(outcome.has_value()) << "not landed after 900 s";
+    ASSERT_TRUE(*outcome) << "crashed";
+    ASSERT_TRUE(f.touchdown.has_value());
+    const BotPilot::Record& r = f.pilot->record();
+    std::fprintf(stderr, "%s: touched down at (%.0f %.1f %.0f) at %.1f m/s sinking %.2f m/s at %.1f deg, stopped at %.1f s\n",
+                 c.name, f.touchdown->at.x, f.touchdown->at.y, f.touchdown->at.z, f.touchdown->speed,
+                 r.touchdownSinkRate, r.touchdownPitch, f.source->passages().back().time);
+    EXPECT_GT(f.touchdown->at.z, 640.0f) << "touched down short of the strip";
+    ASSERT_TRUE(r.touchedDown);
+    // The gear takes a metre a second; the tail touches from about 7 degrees nose up.
+    EXPECT_LT(r.touchdownSinkRate, 1.0f);
+    EXPECT_LT(r.touchdownPitch, 6.0f);
+    EXPECT_GT(r.touchdownPitch, -2.0f) << "nose wheel first";
+    EXPECT_TRUE(f.pilot->onGround());
+    EXPECT_FALSE(f.model->isCrashed);
+    EXPECT_LT(f.model->speed, 5.0f);
+  }
 }
 
 TEST(BotPilot, ItsStepAllocatesNothingInFlight) {

@@ -86,8 +86,24 @@ inline std::vector<BotTarget> threeRings() {
           {BotTarget::Kind::FlyThrough, {800, 100, -600}, {-1, 0, 0}, 15}};
 }
 
+/// The ring course's rings as its mission reports them: 80 m over (0, 1000)
+/// facing north, 100 m over (600, 1300) facing east, then 90 m over
+/// (900, 700) facing south, 58 m over the ground with hills north of it.
+/// Radius 20 m.
+inline std::vector<BotTarget> ringCourse() {
+  return {{BotTarget::Kind::FlyThrough, {0, 80, 1000}, {0, 0, 1}, 20},
+          {BotTarget::Kind::FlyThrough, {600, 100, 1300}, {1, 0, 0}, 20},
+          {BotTarget::Kind::FlyThrough, {900, 90, 700}, {0, 0, -1}, 20}};
+}
+
 /// The grass strip east of the runway (the Game scene's "Grass strip" spawn
-/// point, strip centre (1500, 28, 900), 520 m long, northwards).
+/// point, strip centre (1500, 28, 900), 520 m long, northwards), behind a
+/// ridge 35 m over it some 250 m south of its start.
 inline std::vector<BotTarget> grassStrip() { return {{BotTarget::Kind::Land, {1500, 28, 900}, {0, 0, 1}, 250}}; }
+
+/// A mission's landing zone on the strip: its trigger box's centre, 4 m over
+/// the ground, 300 m along the strip from z = 850 (the square judged here is
+/// 300 m across).
+inline std::vector<BotTarget> stripZone() { return {{BotTarget::Kind::Land, {1500, 32, 1000}, {0, 0, 1}, 150}}; }
 
 }  // namespace wh::testing_missions
