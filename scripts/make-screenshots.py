@@ -337,13 +337,7 @@ SOUND_ACHIEVEMENTS = {"First Flight Won": 2, "Mission Accomplished": 2, "New Win
 
 def sound_shots(exe, out, tmp):
     data = os.path.join(tmp, "sound-data")
-    os.makedirs(data, exist_ok=True)
-    db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
-    db.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID")
-    db.executemany("INSERT OR REPLACE INTO prefs VALUES (?, ?)",
-                   [("Achievement" + name, state) for name, state in SOUND_ACHIEVEMENTS.items()])
-    db.commit()
-    db.close()
+    seed_prefs(data, {"Achievement" + name: state for name, state in SOUND_ACHIEVEMENTS.items()})
     path = os.path.join(tmp, "sound-shots.txt")
     with open(path, "w") as f:
         f.write(SOUND_SCRIPT.format(out=out))
@@ -385,8 +379,20 @@ def game_scene(mark):
     return game
 
 
+def seed_prefs(data, values):
+    """Writes key-value store entries into a data folder before a run (the player's saved state)."""
+    os.makedirs(data, exist_ok=True)
+    db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+    db.execute("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID")
+    db.executemany("INSERT OR REPLACE INTO prefs VALUES (?, ?)", list(values.items()))
+    db.commit()
+    db.close()
+
+
 def hud_shots(exe, out, tmp):
-    data = os.path.join(tmp, "data")
+    # A player past the first-flight tutorial, so the instruments are seen as in every later flight.
+    data = os.path.join(tmp, "hud-data")
+    seed_prefs(data, {"Tutorial": 1})
     for png, size, views, mark in HUD_SHOTS:
         scene_path = os.path.join(tmp, png.replace(".png", ".json"))
         json.dump(game_scene(mark), open(scene_path, "w"))
