@@ -1,3 +1,4 @@
+#include "ads/video/ResultScreenVideoButtons.h"
 #include "ads/AdsTestSupport.h"
 
 #include "ads/promo/pm_banner.h"
@@ -23,6 +24,11 @@ TEST_F(AdContentTest, TheAdsFilesOfTheContentLoadWithEveryReferenceInPlace) {
                 [](Node& n) {
                   auto* banner = n.getComponentInChildren<pm_banner>(true);
                   return banner && banner->instImage;
+                }},
+               {"missions/MissionScreens.json",
+                [](Node& n) {
+                  auto* gold = n.getComponentInChildren<VideoAdRewardButton>(true);
+                  return gold && gold->missionInfoScreen && n.getComponentInChildren<RestartVideoAdButton>(true);
                 }},
                {"ads/FreeGold.json",
                 [](Node& n) {
