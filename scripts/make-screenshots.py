@@ -50,9 +50,9 @@ the throw-away data directory's key-value store first). With the argument
 In-flight screen pictures (docs/screenshots/hud-*.png, docs/hud.md): the
 "Game" scene's free flight in the trainer on runway 36 with the instruments,
 the radar and the controls, in landscape (1280x720) and portrait (720x1280),
-in the chase view and the cockpit view (the C key twice), and the same with a
-course's next checkpoint 900 m ahead on the radar (a scene landmark in a copy
-of the scene, standing in for the course mission's mark). With the argument
+in the chase view and the cockpit view (the C key twice), and the real ring
+course (fixture mission 1, entered as from the menu) with its first ring ahead
+and on the radar. A player past the first-flight tutorial. With the argument
 "hud" after BUILD_DIR only these are made.
 
 Menu pictures (docs/screenshots/hangar_<aircraft>.png, mission_cards.png,
@@ -394,17 +394,23 @@ def hud_shots(exe, out, tmp):
     data = os.path.join(tmp, "hud-data")
     seed_prefs(data, {"Tutorial": 1})
     for png, size, views, mark in HUD_SHOTS:
-        scene_path = os.path.join(tmp, png.replace(".png", ".json"))
-        json.dump(game_scene(mark), open(scene_path, "w"))
         script = os.path.join(tmp, png.replace(".png", ".txt"))
+        if mark:
+            # The real ring course (fixture mission 1) from the menu's way in: its first ring on the radar.
+            where = ["--mission", "1", "--missions", os.path.join(ROOT, "content", "missions", "Fixtures.json")]
+            steps = "wait-scene Game 30\nwait 1.5\n"
+        else:
+            scene_path = os.path.join(tmp, png.replace(".png", ".json"))
+            json.dump(game_scene(False), open(scene_path, "w"))
+            where = ["--scene-file", scene_path]
+            steps = "wait 1.5\n"
         with open(script, "w") as f:
-            f.write("wait 1.5\n" + "key tap c\n" * views + "wait 0.2\nscreenshot %s\n" % os.path.join(out, png))
-        subprocess.run([exe, "--offscreen", "--script", script, "--scene-file", scene_path,
+            f.write(steps + "key tap c\n" * views + "wait 0.2\nscreenshot %s\n" % os.path.join(out, png))
+        subprocess.run([exe, "--offscreen", "--script", script, *where,
                         "--width", str(size[0]), "--height", str(size[1]), "--data-dir", data,
                         "--content-dir", os.path.join(ROOT, "content")],
                        check=True, env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
         print(os.path.join(out, png))
-
 
 def flow_shots(exe, out, tmp):
     path = os.path.join(tmp, "flow-shots.txt")
