@@ -248,9 +248,17 @@ void CanvasSystem::processPointers() {
   const std::int64_t frame = engine_.time().frameCount;
   if (routedFrame_ == frame) return;
   routedFrame_ = frame;
+  // Widgets and game code read the rects this layout leaves, so it runs every frame.
   layout();
-  collect(nullptr);
   Input& in = engine_.input();
+  // Until a pointer shows itself (never, in a headless run) there is nothing to
+  // route, so the frame pays for no collect on its behalf.
+  if (!pointerSeen_) {
+    pointerSeen_ = in.touchCount() > 0 || in.mousePosition() != Vec2{0} || in.getMouseButton(0) ||
+                   in.getMouseButtonDown(0) || in.getMouseButtonUp(0);
+    if (!pointerSeen_) return;
+  }
+  collect(nullptr);
   for (auto& [id, st] : pointers_) st.seen = false;
   if (in.touchCount() > 0) {
     for (const Touch& t : in.touches()) {

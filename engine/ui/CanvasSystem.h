@@ -15,6 +15,8 @@
 // receiver of Down (else of Click) under the press, a move of
 // `dragThreshold` px starts a drag on the receiver of drags, and Up, Click and
 // EndDrag follow the release. See PointerHandler.h for the receiver rule.
+// Until the first touch, press or mouse position away from (0, 0) arrives
+// there is no pointer, and routing lays out but collects nothing.
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -105,6 +107,7 @@ class CanvasSystem : public EngineSystem {
   int width_ = 1280;
   int height_ = 720;
   std::int64_t routedFrame_ = -1;
+  bool pointerSeen_ = false;  ///< a touch, a press or a mouse off the origin has been met
   std::vector<HitEntry> hits_;
   std::vector<Canvas*> canvases_;     ///< enabled canvases on active nodes, in the order they joined
   std::vector<Canvas*> roots_;        ///< rootCanvases' answer, reused
