@@ -24,12 +24,15 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <map>
+#include <unordered_map>
 #include <algorithm>
 #include <vector>
 
 namespace wh {
 
 class Canvas;
+class Component;
+class ComponentType;
 class Graphic;
 class Node;
 struct LocalRect;
@@ -92,6 +95,9 @@ class CanvasSystem : public EngineSystem {
     bool blocks = true;
   };
 
+  enum : unsigned { kRectRole = 1, kTextRole = 2, kSelectableRole = 4, kScrollRole = 8 };
+  /// Which of the classes layout looks for `c` is (kRectRole …).
+  unsigned rolesOf(const Component& c);
   void layoutNode(Node& n, const LocalRect& parent, bool root);
   void collect(UiDrawList* draw);
   void collectNode(Node& n, Group g, bool clipped, UiRect clip, UiDrawList* draw, float canvasScale);
@@ -113,6 +119,7 @@ class CanvasSystem : public EngineSystem {
   std::vector<Canvas*> roots_;        ///< rootCanvases' answer, reused
   std::vector<const Node*> liveNodes_;  ///< nodes met by the last collect, sorted by address
   std::map<int, PointerState> pointers_;
+  std::unordered_map<const ComponentType*, unsigned> roles_;  ///< rolesOf's answers by registered type
 };
 
 }  // namespace wh
