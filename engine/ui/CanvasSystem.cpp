@@ -119,20 +119,44 @@ void CanvasSystem::layout() {
   }
 }
 
+unsigned CanvasSystem::rolesOf(const Component& c) {
+  // Cached per registered type: a dynamic_cast across the shared libraries
+  // compares type names as strings, four times per component and frame.
+  const ComponentType* type = c.type();
+  if (type)
+    if (auto it = roles_.find(type); it != roles_.end()) return it->second;
+  const unsigned r = (dynamic_cast<const RectTransform*>(&c) ? kRectRole : 0u) |
+                     (dynamic_cast<const Text*>(&c) ? kTextRole : 0u) |
+                     (dynamic_cast<const Selectable*>(&c) ? kSelectableRole : 0u) |
+                     (dynamic_cast<const ScrollView*>(&c) ? kScrollRole : 0u);
+  if (type) roles_.emplace(type, r);
+  return r;
+}
+
 void CanvasSystem::layoutNode(Node& n, const LocalRect& parent, bool root) {
   if (!n.activeInHierarchy()) return;
-  auto* rt = n.getComponent<RectTransform>();
+  RectTransform* rt = nullptr;
+  unsigned present = 0;
+  for (auto& comp : n.components()) {
+    if (comp->isDestroyed()) continue;
+    const unsigned r = rolesOf(*comp);
+    if ((r & kRectRole) && !rt) rt = static_cast<RectTransform*>(comp.get());
+    present |= r;
+  }
   if (rt && !root) {
     rt->layoutIn(parent);
-    n.forEachComponent<Text>([&](Text& t) {
-      if (t.enabled() && t.fitHeight) rt->setSize({rt->rect().w, t.preferredSize(rt->rect().w).height});
-    });
+    if (present & kTextRole)
+      n.forEachComponent<Text>([&](Text& t) {
+        if (t.enabled() && t.fitHeight) rt->setSize({rt->rect().w, t.preferredSize(rt->rect().w).height});
+      });
   }
-  n.forEachComponent<Selectable>([](Selectable& s) {
-    if (s.enabled()) s.refresh();
-  });
+  if (present & kSelectableRole)
+    n.forEachComponent<Selectable>([](Selectable& s) {
+      if (s.enabled()) s.refresh();
+    });
   const LocalRect own = rt ? rt->rect() : LocalRect{};
   for (int i = 0; i < n.childCount(); ++i) layoutNode(*n.child(i), own, false);
+  if (!(present & kScrollRole)) return;
   n.forEachComponent<ScrollView>([&](ScrollView& sv) {
     if (!sv.enabled() || !sv.afterLayout() || !sv.content) return;
     Node* cp = sv.content->parent();
@@ -248,9 +272,17 @@ void CanvasSystem::processPointers() {
   const std::int64_t frame = engine_.time().frameCount;
   if (routedFrame_ == frame) return;
   routedFrame_ = frame;
+  // Widgets and game code read the rects this layout leaves, so it runs every frame.
   layout();
-  collect(nullptr);
   Input& in = engine_.input();
+  // Until a pointer shows itself (never, in a headless run) there is nothing to
+  // route, so the frame pays for no collect on its behalf.
+  if (!pointerSeen_) {
+    pointerSeen_ = in.touchCount() > 0 || in.mousePosition() != Vec2{0} || in.getMouseButton(0) ||
+                   in.getMouseButtonDown(0) || in.getMouseButtonUp(0);
+    if (!pointerSeen_) return;
+  }
+  collect(nullptr);
   for (auto& [id, st] : pointers_) st.seen = false;
   if (in.touchCount() > 0) {
     for (const Touch& t : in.touches()) {

@@ -15,6 +15,8 @@
 // receiver of Down (else of Click) under the press, a move of
 // `dragThreshold` px starts a drag on the receiver of drags, and Up, Click and
 // EndDrag follow the release. See PointerHandler.h for the receiver rule.
+// Until the first touch, press or mouse position away from (0, 0) arrives
+// there is no pointer, and routing lays out but collects nothing.
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -22,12 +24,15 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <map>
+#include <unordered_map>
 #include <algorithm>
 #include <vector>
 
 namespace wh {
 
 class Canvas;
+class Component;
+class ComponentType;
 class Graphic;
 class Node;
 struct LocalRect;
@@ -90,6 +95,9 @@ class CanvasSystem : public EngineSystem {
     bool blocks = true;
   };
 
+  enum : unsigned { kRectRole = 1, kTextRole = 2, kSelectableRole = 4, kScrollRole = 8 };
+  /// Which of the classes layout looks for `c` is (kRectRole …).
+  unsigned rolesOf(const Component& c);
   void layoutNode(Node& n, const LocalRect& parent, bool root);
   void collect(UiDrawList* draw);
   void collectNode(Node& n, Group g, bool clipped, UiRect clip, UiDrawList* draw, float canvasScale);
@@ -105,11 +113,13 @@ class CanvasSystem : public EngineSystem {
   int width_ = 1280;
   int height_ = 720;
   std::int64_t routedFrame_ = -1;
+  bool pointerSeen_ = false;  ///< a touch, a press or a mouse off the origin has been met
   std::vector<HitEntry> hits_;
   std::vector<Canvas*> canvases_;     ///< enabled canvases on active nodes, in the order they joined
   std::vector<Canvas*> roots_;        ///< rootCanvases' answer, reused
   std::vector<const Node*> liveNodes_;  ///< nodes met by the last collect, sorted by address
   std::map<int, PointerState> pointers_;
+  std::unordered_map<const ComponentType*, unsigned> roles_;  ///< rolesOf's answers by registered type
 };
 
 }  // namespace wh

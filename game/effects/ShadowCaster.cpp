@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace wh {
 
 Node* ShadowCaster::currentShape() const {
@@ -44,10 +46,12 @@ void ShadowCaster::update() {
   if (from) node()->setPosition(from->position());
   const Vec3 origin = node()->position();
   const Vec3 dir = lightDirection ? normalized(lightDirection->position()) : Vec3(0, -1, 0);
+  // A hit beyond kShowRange is hidden anyway; the shorter ray walks 50 times
+  // fewer height-field cells than the default 5000 m one.
+  const float reach = std::min(static_cast<float>(shadowDistance), kShowRange);
   std::optional<RaycastHit> hit;
   if (shape && plane)
-    hit = engine()->system<PhysicsWorld>().raycast(origin, dir, static_cast<float>(shadowDistance),
-                                                  layerBit(kGroundLayer) | layerBit(kWaterLayer));
+    hit = engine()->system<PhysicsWorld>().raycast(origin, dir, reach, layerBit(kGroundLayer) | layerBit(kWaterLayer));
   const bool shown = hit && hit->distance <= kShowRange;
   if (shadow->activeSelf() != shown) shadow->setActive(shown);
   if (!shown) return;

@@ -2,7 +2,7 @@
 // ShadowCaster: the player aircraft's shadow on the ground and the water.
 // Every frame it moves to `shadowCasterLoc` (the aircraft when not set),
 // casts a ray along the light direction (the position of the "LightDirection"
-// node, read as a vector) up to `shadowDistance` against land and water, and
+// node, read as a vector) up to `shadowDistance`, at most 100 m, against land and water, and
 // puts `shadow` 0.25 m above the hit, its current aircraft's shape turned to
 // the aircraft's heading. The shadow is hidden, rather than left at the world
 // origin, when the ray meets nothing (past the edge of the world, or a light

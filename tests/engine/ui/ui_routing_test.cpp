@@ -165,3 +165,16 @@ TEST_F(Routing, AWidgetDestroyedWhilePressedIsLeftAlone) {
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(engine.system<CanvasSystem>().raycast(c), nullptr);
 }
+
+TEST_F(Routing, APointerThatFirstShowsItselfAtTheOriginIsStillRouted) {
+  // Idle frames with no pointer at all (as headless runs have) come first.
+  int clicks = 0;
+  Node* n = canvas->createChild("Full");
+  rectTransformOf(*n).stretch();
+  n->addComponent<Image>();
+  n->addComponent<Button>()->clicked.add([&clicks] { ++clicks; });
+  for (int i = 0; i < 3; ++i) ui.frame();
+  ui.press({0, 0});
+  ui.release({0, 0});
+  EXPECT_EQ(clicks, 1);
+}
