@@ -6,12 +6,13 @@
 #include "engine/physics/Collider.h"
 #include "missions/cargo/Cargo.h"
 #include "missions/crash/CrashTrigger.h"
+#include "missions/fire/Water.h"
 
 namespace wh {
 
 void CargoTrigger::onTriggerEnter(Collider& other) {
   Node* load = other.node();
-  if (!load->getComponent<Cargo>()) return;
+  if (!load->getComponent<Cargo>() && !load->getComponent<Water>()) return;
   CargoReceived(this);
   load->setActive(false);
   node()->setActive(false);

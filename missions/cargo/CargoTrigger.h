@@ -1,10 +1,11 @@
 #pragma once
-// CargoTrigger: a target volume for loads. A Cargo entering it is counted
+// CargoTrigger: a target volume for loads. A Cargo or a Water drop entering it
+// (a fire is a CargoTrigger that water puts out) is counted
 // (CargoReceived with the trigger itself), then the load and the target both
 // switch off: a target takes one load. Anything else entering is ignored.
 //
-// CargoTriggerOnce counts a load the same way but leaves it lying where it
-// came down; the load is marked delivered, so it is never reported missed.
+// CargoTriggerOnce counts a Cargo (not water) the same way but leaves it lying
+// where it came down; the load is marked delivered, so it is never reported missed.
 //
 // Missed loads: the CargoTrigger on the node of the scene's first active
 // CrashTrigger is the receiver of loads still in the world 10 s after their

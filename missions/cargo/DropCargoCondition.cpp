@@ -7,6 +7,7 @@
 #include "missions/achievements/Achievements.h"
 #include "missions/cargo/CargoTrigger.h"
 #include "missions/core/Mission.h"
+#include "missions/fire/WaterUi.h"
 
 namespace wh {
 
@@ -47,6 +48,7 @@ void DropCargoCondition::OnCargoReceived(CargoTrigger* trigger) {
   if (Parent && Type == ConditionType::WIN)
     for (std::size_t k = 0; k < _triggers.size(); ++k)
       if (_triggers[k] == trigger) Parent->RemoveLandMark(MarkID(static_cast<int>(k) + 1));
+  if (WaterIndicator* left = node()->getComponent<WaterIndicator>()) left->SpendCharge();
   if (Node* a = engine()->find("AchievementManager"))
     if (Achievements* achievements = a->getComponent<Achievements>()) achievements->OnHitTarget();
   if (_hits >= _targetAmount) IsConditionMet(true);
