@@ -208,6 +208,31 @@ MISSION_SHOTS = [
 ]
 
 
+def crate(position, hanging):
+    """The cargo crate switched on at `position`; on its joint (held where it is) or free and falling."""
+    root = inlined(os.path.join(ROOT, "content", "missions", "Crate.json"), lambda r: None)
+    root["active"] = True
+    root["position"] = list(position)
+    if not hanging:
+        root["components"] = [c for c in root["components"] if c["type"] != "FixedJoint"]
+        root["components"][0]["isKinematic"] = False
+    return root
+
+
+# The cargo pictures (group "cargo"): the crate under the trainer, and a crate falling onto the drop target.
+CARGO_SHOTS = [
+    ("cargo-hanging.png", lambda: world_with([
+        {"name": "Airplanes", "children": [{"include": os.path.join(ROOT, "content", "aircraft", "trainer.json"),
+                                            "position": [0, 60, 180], "rotation": [0, 0, 0]}]},
+        crate((0, 58.7, 180), True)],
+        (-9, 59, 170, 2, 40)), 0.1),
+    ("cargo-falling.png", lambda: world_with([
+        {"name": "Target 1", "position": [0, 12.1, 200], "children": [{"include": "DropTarget.json"}]},
+        crate((2, 26, 196), False)],
+        (-16, 30, 172, 12, 36)), 0.3),
+]
+
+
 # picture, scene name, seconds run before the shot
 SCENE_SHOTS = [
     ("controls.png", "Game", 2),
@@ -569,6 +594,15 @@ def main():
                 json.dump(make(), open(path, "w"))
                 shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
 
+        def cargo_shots():
+            for png, make, seconds in CARGO_SHOTS:
+                path = os.path.join(tmp, png.replace(".png", ".json"))
+                json.dump(make(), open(path, "w"))
+                shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
+
+        if only == "cargo":
+            cargo_shots()
+            return
         if only == "guns":
             gun_shots()
             return
@@ -610,6 +644,7 @@ def main():
         ad_shots(exe, build, out, tmp)
         gun_shots()
         mission_shots()
+        cargo_shots()
 
         hud_shots(exe, out, tmp)
         for png, scene_name, seconds in SCENE_SHOTS:

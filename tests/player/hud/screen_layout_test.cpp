@@ -88,7 +88,7 @@ struct Screenful {
 
 TEST(InFlightScreen, InstrumentsAndControlsCoverNeitherEachOtherNorTheAircraft) {
   const char* hud[] = {"HUD Screen/Radar", "HUD Screen/Zoom", "HUD Screen/Instruments", "HUD Screen/Stall light",
-                       "HUD Screen/Objective", "HUD Screen/View"};
+                       "HUD Screen/Objective", "HUD Screen/View", "HUD Screen/DropButton"};
   const char* controls[] = {"Flight Controls/Joystick pad", "Flight Controls/Throttle", "Flight Controls/Brakes",
                             "Flight Controls/Gear", "Game UI/HUD/Pause"};
   struct Orientation {
