@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/CanvasGroup.h"
 #include "missions/achievements/Achievements.h"
 #include "missions/cargo/Cargo.h"
 
@@ -17,8 +18,38 @@ void DropButton::Drop() {
   cargo->Drop();
 }
 
+void DropButton::start() {
+  found_.reserve(4);
+  show(false);
+}
+
+void DropButton::show(bool shown) {
+  if (shown_ == static_cast<int>(shown)) return;
+  shown_ = shown;
+  if (CanvasGroup* g = node()->getComponent<CanvasGroup>()) {
+    g->alpha = shown ? 1.0f : 0.0f;
+    g->interactable = shown;
+    g->blocksRaycasts = shown;
+  }
+}
+
 void DropButton::update() {
   if (!key.empty() && engine()->input().getKeyDown(key)) Drop();
+  // The scene is searched for a load every 10th frame until one is found;
+  // after that its state is read every frame, while it exists.
+  if (cargoAlive_.expired()) {
+    cargo_ = nullptr;
+    const long long frame = engine()->time().frameCount;
+    if (frame >= nextLook_) {
+      nextLook_ = frame + 10;
+      engine()->findObjectsOfType(found_);
+      if (!found_.empty()) {
+        cargo_ = found_.front();
+        cargoAlive_ = cargo_->lifetime();
+      }
+    }
+  }
+  show(cargo_ && (cargo_->Hanging() || cargo_->Dropping()));
 }
 
 }  // namespace wh

@@ -58,6 +58,15 @@ class CargoTest : public MissionTest {
   Node* cargo_ = nullptr;
 };
 
+TEST_F(CargoTest, TheDropButtonShowsOnlyWhileALoadHangsOrFalls) {
+  GameManager::TutorialCompleted(true);
+  fly(0);
+  frames(kStepsPerSecond);
+  EXPECT_FALSE(ui().reachable("HUD Screen/DropButton")) << "free flight has nothing to drop";
+  flyHeldAt(Vec3(0, 40, -100));
+  EXPECT_TRUE(ui().reachable("HUD Screen/DropButton")) << "a load hangs";
+}
+
 TEST_F(CargoTest, TheCrateHangsUnderTheAircraftOneSecondIntoTheMission) {
   Mission* m = fly(kCargoDrop);
   placeAt(Vec3(0, 60, 200));
