@@ -4,7 +4,7 @@
 //
 //  - BM_LiftnDrag50Labeled: GAircraft::ProcessLiftnDrag for 50 labeled
 //    surfaces (thin panels, force lines on, forces applied, ground probe
-//    against a ground box), by behaviour: the design's faces (0), the same
+//    against a ground box), by behaviour: the flat-plate faces (0), the same
 //    with laminar analysis on every chord axis (1), the lift curve (2); hot
 //    and in flight.
 //  - BM_GliderFixedStep, BM_TrainerFixedStep: the whole fixed step of the

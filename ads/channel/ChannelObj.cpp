@@ -37,33 +37,25 @@ WH_ENUM_NAMES(ChannelPlatform, {{ChannelPlatform::Android, "Android"},
 namespace wh {
 
 namespace {
+/// Reads `key` of `o` into `out` through the scene files' field codec; a
+/// value of the wrong type or an unknown name is skipped with a warning.
+template <typename T>
+void readField(const nlohmann::json& o, const char* key, T& out) {
+  auto it = o.find(key);
+  if (it == o.end()) return;
+  T value = out;
+  FieldContext none;
+  if (std::string why = FieldCodec<T>::fromJson(value, *it, none); !why.empty())
+    Log::warning(std::string("Channel settings: \"") + key + "\": " + why);
+  else
+    out = value;
+}
+
 template <typename E>
 const char* enumName(E e) {
   for (auto& [v, n] : EnumNames<E>::names())
     if (v == e) return n;
   return "?";
-}
-
-template <typename E>
-void readEnum(const nlohmann::json& o, const char* key, E& out) {
-  auto it = o.find(key);
-  if (it == o.end()) return;
-  if (it->is_string())
-    for (auto& [v, n] : EnumNames<E>::names())
-      if (it->get<std::string>() == n) {
-        out = v;
-        return;
-      }
-  Log::warning(std::string("Channel settings: \"") + key + "\" " + clipForMessage(it->dump()) + " is not a known name");
-}
-
-void readFlag(const nlohmann::json& o, const char* key, bool& out) {
-  auto it = o.find(key);
-  if (it == o.end()) return;
-  if (it->is_boolean())
-    out = it->get<bool>();
-  else
-    Log::warning(std::string("Channel settings: \"") + key + "\" " + clipForMessage(it->dump()) + " is not true or false");
 }
 }  // namespace
 
@@ -77,20 +69,15 @@ bool ChannelObj::read(std::string_view json) {
     Log::warning("Channel settings: not a JSON object: " + clipForMessage(json));
     return false;
   }
-  readEnum(o, "channelName", initChannel);
-  readEnum(o, "platform", platform);
-  if (auto it = o.find("mail"); it != o.end()) {
-    if (it->is_string())
-      mail = it->get<std::string>();
-    else
-      Log::warning("Channel settings: \"mail\" " + clipForMessage(it->dump()) + " is not text");
-  }
-  readFlag(o, "moreGames", moreGames);
-  readFlag(o, "ysclBtn", ysclBtn);
-  readFlag(o, "showMail", showMail);
-  readFlag(o, "showAdIcon", showAdIcon);
-  readFlag(o, "showLogout", showLogout);
-  readFlag(o, "showExit", showExit);
+  readField(o, "channelName", initChannel);
+  readField(o, "platform", platform);
+  readField(o, "mail", mail);
+  readField(o, "moreGames", moreGames);
+  readField(o, "ysclBtn", ysclBtn);
+  readField(o, "showMail", showMail);
+  readField(o, "showAdIcon", showAdIcon);
+  readField(o, "showLogout", showLogout);
+  readField(o, "showExit", showExit);
   return true;
 }
 

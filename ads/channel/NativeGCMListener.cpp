@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/services/DeviceServices.h"
-#include "engine/services/UrlOpener.h"
 #include "engine/services/WebRequests.h"
 
 namespace wh {
@@ -17,8 +16,8 @@ void NativeGCMListener::start() {
 
 std::string NativeGCMListener::RegistrationUrl(const std::string& server, const std::string& registrationId,
                                                const std::string& bundleId, const std::string& deviceId) {
-  return server + "/androidpush.php?savedevicecode=" + UrlOpener::encode(registrationId) +
-         "&bid=" + UrlOpener::encode(bundleId) + "&deviceid=" + UrlOpener::encode(deviceId);
+  return server + "/androidpush.php?savedevicecode=" + WebRequests::escape(registrationId) +
+         "&bid=" + WebRequests::escape(bundleId) + "&deviceid=" + WebRequests::escape(deviceId);
 }
 
 void NativeGCMListener::OnDeviceRegistered(const std::string& registrationId) {

@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/services/UrlOpener.h"
+#include "engine/services/WebRequests.h"
 
 namespace wh {
 
@@ -26,7 +27,7 @@ void NativeNotificationListener::OnNotification(const ChannelHost::Notification&
   };
   const std::string action = field("action");
   if (action == "opengame")
-    UrlOpener::open("market://details?id=" + UrlOpener::encode(field("actioninfo")), {"market"}, "Notification");
+    UrlOpener::open("market://details?id=" + WebRequests::escape(field("actioninfo")), {"market"}, "Notification");
   else if (action == "openurl")
     UrlOpener::open(field("actioninfo"), {"https"}, "Notification");
 }

@@ -49,11 +49,11 @@ std::string checkFolder(const std::string& dir) {
   return ec ? ec.message() : "expected a folder, not a file";
 }
 
-/// The host link `spec` names ("stdio" or "tcp:PORT"); null, with why, when it cannot be opened.
-std::unique_ptr<wh::LineLink> openChannelHost(const std::string& spec, std::string& error) {
-  if (spec == "stdio") return wh::LineLink::stdio();
-  if (spec.rfind("tcp:", 0) == 0) {
-    const std::string digits = spec.substr(4);
+/// The host link `where` names ("stdio" or "tcp:PORT"); null, with why, when it cannot be opened.
+std::unique_ptr<wh::LineLink> openChannelHost(const std::string& where, std::string& error) {
+  if (where == "stdio") return wh::LineLink::stdio();
+  if (where.rfind("tcp:", 0) == 0) {
+    const std::string digits = where.substr(4);
     if (!digits.empty() && digits.size() <= 5 && digits.find_first_not_of("0123456789") == std::string::npos)
       return wh::LineLink::connectLoopback(std::stoi(digits), error);
   }

@@ -51,9 +51,9 @@ EngineInternal::EngineInternal(Engine& engine)
 void EngineInternal::shutdown() {
   // The surviving scene's nodes may listen to the active scene's, and the
   // other way round: all of them retire before any is freed.
-  for (Scene* s : {activeScene_.get(), persistent_.get()})
-    for (auto& r : s->roots_) retireNow(r.get());
-  for (Scene* s : {activeScene_.get(), persistent_.get()}) destroySceneNow(*s);
+  std::vector<Node*> retired;
+  for (Scene* s : {activeScene_.get(), persistent_.get()}) retireRoots(*s, retired);
+  for (Scene* s : {activeScene_.get(), persistent_.get()}) freeRoots(*s, retired);
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
   routines_.clear();
@@ -282,18 +282,37 @@ void EngineInternal::retireNow(Node* node) {
   }
 }
 
+void EngineInternal::retireRoots(Scene& scene, std::vector<Node*>& retired) {
+  const std::size_t first = retired.size();
+  for (auto& r : scene.roots_) retired.push_back(r.get());
+  for (std::size_t i = first; i < retired.size(); ++i) retireNow(retired[i]);
+}
+
+void EngineInternal::freeRoots(Scene& scene, std::vector<Node*>& retired) {
+  std::sort(retired.begin(), retired.end());
+  while (!scene.roots_.empty()) {
+    Node* r = scene.roots_.back().get();
+    // A root made while the others retired has not been told yet.
+    if (!std::binary_search(retired.begin(), retired.end(), r)) retireNow(r);
+    freeNow(r);
+  }
+}
+
 void EngineInternal::destroySceneNow(Scene& scene) {
   // Every component hears onDisable and onDestroy before any node is freed,
   // so one that unsubscribes from another's events (the radar from the
   // mission, the HUD from the tutorial) finds it whole, whatever the order.
-  std::vector<Node*> roots;
-  for (auto& r : scene.roots_) roots.push_back(r.get());
-  for (Node* r : roots) retireNow(r);
-  while (!scene.roots_.empty()) destroyNow(scene.roots_.back().get());
+  std::vector<Node*> retired;
+  retireRoots(scene, retired);
+  freeRoots(scene, retired);
 }
 
 void EngineInternal::destroyNow(Node* node) {
   retireNow(node);
+  freeNow(node);
+}
+
+void EngineInternal::freeNow(Node* node) {
   if (node->parent_) {
     auto& sib = node->parent_->children_;
     std::erase_if(sib, [node](auto& p) { return p.get() == node; });

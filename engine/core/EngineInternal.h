@@ -106,6 +106,12 @@ class EngineInternal {
   void retireNow(Node* node);
   /// Frees every root of `scene`, after all of them retired.
   void destroySceneNow(Scene& scene);
+  /// Retires every root of `scene`, adding them to `retired`.
+  void retireRoots(Scene& scene, std::vector<Node*>& retired);
+  /// Frees every root of `scene`; a root not in `retired` (made meanwhile) retires first. Sorts `retired`.
+  void freeRoots(Scene& scene, std::vector<Node*>& retired);
+  /// Unlinks `node` from its parent or scene, which deletes it.
+  void freeNow(Node* node);
 
   Engine& engine_;
   // The engine's own parts that its inline accessors hand out.

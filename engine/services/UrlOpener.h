@@ -14,12 +14,11 @@ namespace wh {
 
 class UrlOpener {
  public:
-  /// Hands `url` to LinkOpener when its scheme (before ':', compared without
-  /// case) is one of `schemes` and it is well formed; else logs one warning
-  /// naming `what` and the scheme. True when handed on.
+  /// Hands `url` to LinkOpener when its scheme (lower case, as parseUrl gives
+  /// it) is one of `schemes` and it is well formed; else logs one warning
+  /// naming `what` and the scheme. True when handed on. Values put into an
+  /// address are encoded with WebRequests::escape.
   static bool open(std::string_view url, std::initializer_list<std::string_view> schemes, std::string_view what);
-  /// "%XX" for every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~).
-  static std::string encode(std::string_view value);
 };
 
 }  // namespace wh

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/DeviceServices.h"
-#include "engine/services/UrlOpener.h"
+#include "engine/services/WebRequests.h"
 
 namespace wh {
 namespace {
@@ -26,7 +26,7 @@ void ExternalLink::setOpener(Opener opener, bool hasStore) {
   g_hasStore = hasStore;
 }
 
-std::string ExternalLink::encode(std::string_view text) { return UrlOpener::encode(text); }
+std::string ExternalLink::encode(std::string_view text) { return WebRequests::escape(text); }
 
 std::string ExternalLink::storeLink(std::string_view identifier) {
   return (g_hasStore ? kStoreScheme : kStoreWebPage) + encode(identifier);

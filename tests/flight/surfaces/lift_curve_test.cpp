@@ -127,7 +127,7 @@ TEST(LiftCurve, FlapsRaiseLiftAndDragAndLowerTheStallAngle) {
 }
 
 TEST(LiftCurve, StalledPanelCountsInTheAircraftStall) {
-  // Two equal panels, one with the design's laminar analysis along its chord.
+  // Two equal panels, one with the flat-plate model's laminar analysis along its chord.
   Panel p("left_surface_liftcurve_", kWing);
   Node* other = child(p.rig.root, "right_surface_laminarflowz_", Vec3(5, 0, 0), kWing);
   p.rig.setUp();
