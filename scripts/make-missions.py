@@ -254,7 +254,7 @@ def write_png(path, size, alpha):
         f.write(png)
 
 
-def write_marks():
+def write_marks(mission_files):
     out_dir = os.path.join(ROOT, "content", "missions", "marks")
     os.makedirs(out_dir, exist_ok=True)
     for name, _ in MARKS:
@@ -265,7 +265,8 @@ def write_marks():
               "radar's mark icons, one per MissionType.",
         "nodes": [{"name": "Mission Manager", "tag": "MissionManager", "components": [{
             "type": "MissionManager", "_missionsRoot": "/Mission Manager",
-            "Meta": [{"Icon": "missions/marks/%s.png" % name, "BG": bg} for name, bg in MARKS]}]}]})
+            "Meta": [{"Icon": "missions/marks/%s.png" % name, "BG": bg} for name, bg in MARKS]}],
+            "children": [{"include": "mission/" + os.path.basename(path)} for path in mission_files]}]})
 
 
 def write(path, doc):
@@ -318,11 +319,41 @@ def make_pictures(build_dir):
         print(picture(i))
 
 
+MODULES = ["trainer", "aerobatic", "bushplane", "waterbomber", "helicopter"]
+
+
+def write_missions():
+    """Writes content/missions/mission/MissionNN.json, one per mission the aircraft modules
+    (scripts/missions/) define, and removes files of missions no longer defined."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import importlib
+    out_dir = os.path.join(ROOT, "content", "missions", "mission")
+    os.makedirs(out_dir, exist_ok=True)
+    paths = []
+    for a, module in enumerate(MODULES):
+        nodes = importlib.import_module("missions." + module).missions()
+        if len(nodes) > 10:
+            sys.exit("make-missions.py: scripts/missions/%s.py defines %d missions, at most 10" % (module, len(nodes)))
+        for j, node in enumerate(nodes):
+            n = a * 10 + j + 1
+            if node.get("name") != "Mission %d" % n:
+                sys.exit("make-missions.py: scripts/missions/%s.py: mission %d is named %r" % (module, j + 1, node.get("name")))
+            title, kind, place = MISSIONS[n - 1][:3]
+            path = os.path.join(out_dir, "Mission%02d.json" % n)
+            write(path, {"//": "Written by scripts/make-missions.py from scripts/missions/%s.py: mission %d, "
+                               "\"%s\", %s, %s." % (module, n, title, kind, place), "nodes": [node]})
+            paths.append(path)
+    for name in os.listdir(out_dir):
+        if name.endswith(".json") and os.path.join(out_dir, name) not in paths:
+            os.remove(os.path.join(out_dir, name))
+    return paths
+
+
 def main():
     if len(MISSIONS) != 50 or any(m[2] not in PLACES for m in MISSIONS):
         sys.exit("make-missions.py: expected 50 missions, each at a known place")
     write_table()
-    write_marks()
+    write_marks(write_missions())
     print("prices:", prices())
     if len(sys.argv) == 3 and sys.argv[1] == "--pictures":
         make_pictures(sys.argv[2])
