@@ -12,7 +12,13 @@ namespace wh {
 class Scene;
 
 struct BotTarget {
-  enum class Kind { FlyThrough, Land };
+  enum class Kind {
+    FlyThrough,  ///< pass a gate or ring along `forward`
+    Land,        ///< stop in a zone (on the ground, or on the water for an aircraft that floats)
+    Drop,        ///< release the hung load or the water over the target while passing along `forward`
+    Scoop,       ///< skim the water along `forward` to fill the water tank
+    Collect,     ///< touch the point (the hidden star), from any direction
+  };
   Kind kind = Kind::FlyThrough;
   Vec3 position{0, 0, 0};  ///< world position of the gate's or zone's centre, m
   Vec3 forward{0, 0, 1};   ///< unit direction to pass the gate or to land in (the node's forward axis)
