@@ -149,13 +149,13 @@ TEST(SaveRecordCodecTest, RepeatedOrUnorderedKeysAreRefused) {
       {{"gold", "gold"}, "twice"}, {{"plane_unlocked1", "gold"}, "out of order"}};
   for (const auto& [keys, message] : cases) {
     auto bytes = SaveRecordCodec::encode({});
-    bytes.resize(bytes.size() - 4);
+    bytes.erase(bytes.end() - 4, bytes.end());  // the checksum, signed again below
     putU32(bytes, 8, static_cast<std::uint32_t>(keys.size()));
     for (const char* k : keys) {
       auto r = recordBytes(k);
       bytes.insert(bytes.end(), r.begin(), r.end());
     }
-    bytes.resize(bytes.size() + 4);
+    bytes.insert(bytes.end(), 4, 0);
     resign(bytes);
     SaveRecordCodec::Error error;
     EXPECT_FALSE(SaveRecordCodec::decode(bytes, &error)) << message;
