@@ -144,17 +144,17 @@ channel_buttons = {
     "nodes": [{
         "name": "Channel buttons",
         "components": [
-            rect((580, 36), (310, -98), anchor=(0, 1)),
+            rect((660, 36), (350, -98), anchor=(0, 1)),
             {"type": "ADEvent", "yinsiButton": "Privacy", "moreGamesButton": "More games", "mailButton": "Mail",
              "logoutButton": "Log out", "mailLabel": "Mail/Label"},
         ],
         "children": [
-            button("Privacy", "Privacy policy", (-230, 0), [("ADEvent", "yinsi", None)], size=(120, 36), **CHANNEL_BUTTON),
-            button("More games", "More games", (-90, 0), [("ADEvent", "More", None)], size=(140, 36), **CHANNEL_BUTTON),
-            {"name": "Mail", "components": [rect((180, 36), (80, 0)), {"type": "Image", "color": [0, 0, 0, 0.35]}],
-             "children": [{"name": "Label", "components": [full(), {"type": "Text", "text": "", "fontSize": 16,
+            button("Privacy", "Privacy policy", (-255, 0), [("ADEvent", "yinsi", None)], size=(150, 36), **CHANNEL_BUTTON),
+            button("More games", "More games", (-105, 0), [("ADEvent", "More", None)], size=(130, 36), **CHANNEL_BUTTON),
+            {"name": "Mail", "components": [rect((230, 36), (85, 0)), {"type": "Image", "color": [0, 0, 0, 0.35]}],
+             "children": [{"name": "Label", "components": [full(), {"type": "Text", "text": "", "fontSize": 15,
                            "alignment": "MiddleCenter", "color": [1, 1, 1, 1], "raycastTarget": False}]}]},
-            button("Log out", "Log out", (235, 0), [("ADEvent", "Logout", None)], size=(110, 36), **CHANNEL_BUTTON),
+            button("Log out", "Log out", (265, 0), [("ADEvent", "Logout", None)], size=(110, 36), **CHANNEL_BUTTON),
         ],
     }],
 }

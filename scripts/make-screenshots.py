@@ -22,10 +22,12 @@ the aerobatic released high above the runway, nose down, with its smoke on
 (the trails channel is on from the start), shot from the side after a few
 seconds of its dive and pull-out, its trail behind it.
 
-Gun pictures (docs/screenshots/gun_tracers.png and gun_explosion.png): the
-gunnery range of tests/flight/data/scenes/gunnery.json, where the gunship on
-its apron fires at a wall: once from behind the aircraft with a tracer in the
-air, once from beside the wall with shells bursting on it. With the argument
+Gun pictures (docs/screenshots/gun_tracers.png, gun_explosion.png and
+gun_impact.png): the gunnery range of tests/flight/data/scenes/gunnery.json,
+where the gunship on its apron fires at a wall: once from behind the aircraft
+with a tracer in the air, once from beside the wall with shells bursting on
+it, and once from nearer the wall just as a shell strikes, its tracer drawn
+up to the impact point. With the argument
 "guns" after BUILD_DIR only these are made.
 
 Channel pictures (docs/screenshots/channel-{privacy,quit,privacy-portrait,buttons}.png,
@@ -380,6 +382,9 @@ def menu_shots(exe, out, tmp):
 GUN_SHOTS = [
     ("gun_tracers.png", None, 0.55),
     ("gun_explosion.png", (-18, 5, 20, 4, 36), 1.4),
+    # Just after a shell's impact (a shot leaves every 0.125 s and strikes 0.1 s later):
+    # its tracer runs into the wall where its explosion begins.
+    ("gun_impact.png", (-22, 4, 28, 4, 62), 0.68),
 ]
 
 
