@@ -22,11 +22,21 @@ the aerobatic released high above the runway, nose down, with its smoke on
 (the trails channel is on from the start), shot from the side after a few
 seconds of its dive and pull-out, its trail behind it.
 
-Gun pictures (docs/screenshots/gun_tracers.png and gun_explosion.png): the
-gunnery range of tests/flight/data/scenes/gunnery.json, where the gunship on
-its apron fires at a wall: once from behind the aircraft with a tracer in the
-air, once from beside the wall with shells bursting on it. With the argument
+Gun pictures (docs/screenshots/gun_tracers.png, gun_explosion.png and
+gun_impact.png): the gunnery range of tests/flight/data/scenes/gunnery.json,
+where the gunship on its apron fires at a wall: once from behind the aircraft
+with a tracer in the air, once from beside the wall with shells bursting on
+it, and once from nearer the wall just as a shell strikes, its tracer drawn
+up to the impact point. With the argument
 "guns" after BUILD_DIR only these are made.
+
+Channel pictures (docs/screenshots/channel-{privacy,quit,privacy-portrait,buttons}.png,
+docs/channel-protocol.md): the game's own privacy consent screen and quit
+dialog, asked for by a run that names a channel host that has gone at once
+(standard input empty), in a landscape and in an upright window; and the
+menu's channel buttons, from a run against a loopback host (here, on a free
+port of 127.0.0.1) whose settings ask for all four. With the argument
+"channel" after BUILD_DIR only these are made.
 
 Game flow pictures (docs/screenshots/flow-{startup,menu,loading,pause}.png,
 docs/scripts.md): one run of the whole game, `windhop --offscreen --script`,
@@ -271,16 +281,67 @@ click "ChannelDialogs/Canvas/Privacy/Box/Agree"
 """
 
 
+# The same consent screen on an upright (phone-shaped) window.
+CHANNEL_PORTRAIT_SCRIPT = """
+wait 1 real
+screenshot {out}/channel-privacy-portrait.png
+click "ChannelDialogs/Canvas/Privacy/Box/Agree"
+"""
+
+# The menu with a channel host that asks for every channel button (privacy
+# policy, more games, the support e-mail, log-out), from a player who agreed.
+CHANNEL_BUTTONS_SCRIPT = """
+wait-scene Menu 10
+wait 1 real
+screenshot {out}/channel-buttons.png
+"""
+CHANNEL_SETTINGS = {"channelName": "test", "platform": "Android", "ysclBtn": True, "moreGames": True,
+                    "showMail": True, "mail": "help@windhop.example", "showLogout": True}
+
+
+def loopback_host(settings):
+    """A channel host on a free port of 127.0.0.1, as the tests' loopback host: it
+    answers the game's request for the channel's settings with `settings`."""
+    import socket
+    import threading
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+
+    def serve():
+        conn, _ = listener.accept()
+        with conn, conn.makefile("rwb") as f:
+            for line in f:
+                try:
+                    call = json.loads(line).get("call")
+                except ValueError:
+                    continue
+                if call == "onChannelInfo":
+                    f.write((json.dumps({"answer": "callChannel", "settings": settings}) + "\n").encode())
+                    f.flush()
+
+    threading.Thread(target=serve, daemon=True).start()
+    return listener
+
+
 def channel_shots(exe, out, tmp):
-    path = os.path.join(tmp, "channel-shots.txt")
-    with open(path, "w") as f:
-        f.write(CHANNEL_SCRIPT.format(out=out))
-    subprocess.run([exe, "--offscreen", "--script", path, "--width", "960", "--height", "540",
-                    "--channel-host", "stdio", "--data-dir", os.path.join(tmp, "channel-data"),
-                    "--content-dir", os.path.join(ROOT, "content")],
-                   check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
-    for name in ("privacy", "quit"):
+    def run(script, size, host_args, data, stdin=subprocess.DEVNULL):
+        path = os.path.join(tmp, "channel-shots.txt")
+        with open(path, "w") as f:
+            f.write(script.format(out=out))
+        subprocess.run([exe, "--offscreen", "--script", path, "--width", str(size[0]), "--height", str(size[1]),
+                        *host_args, "--data-dir", os.path.join(tmp, data),
+                        "--content-dir", os.path.join(ROOT, "content")],
+                       check=True, stdin=stdin, stdout=subprocess.DEVNULL, env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
+
+    run(CHANNEL_SCRIPT, (960, 540), ["--channel-host", "stdio"], "channel-data")
+    run(CHANNEL_PORTRAIT_SCRIPT, (540, 960), ["--channel-host", "stdio"], "channel-portrait-data")
+    seed_prefs(os.path.join(tmp, "channel-buttons-data"), {"Agree to the privacy policy": "Agreed"})
+    host = loopback_host(CHANNEL_SETTINGS)
+    run(CHANNEL_BUTTONS_SCRIPT, (1280, 720), ["--channel-host", "tcp:%d" % host.getsockname()[1]],
+        "channel-buttons-data")
+    host.close()
+    for name in ("privacy", "quit", "privacy-portrait", "buttons"):
         print(os.path.join(out, "channel-%s.png" % name))
 
 # One run of the menu; names as in the docstring. The hangar opens on the trainer and
@@ -321,6 +382,9 @@ def menu_shots(exe, out, tmp):
 GUN_SHOTS = [
     ("gun_tracers.png", None, 0.55),
     ("gun_explosion.png", (-18, 5, 20, 4, 36), 1.4),
+    # Just after a shell's impact (a shot leaves every 0.125 s and strikes 0.1 s later):
+    # its tracer runs into the wall where its explosion begins.
+    ("gun_impact.png", (-22, 4, 28, 4, 62), 0.68),
 ]
 
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where the publisher's ad server is, and whether the player agreed that the
-// device's identifier may be sent to it.
+// game may ask it for ads (and send it the device's identifier).
 //
 // The address comes from the key-value store ("adServer", string) unless the
 // command line's `--ad-server URL` set one for the run (it wins). None by
@@ -8,7 +8,8 @@
 // address must use https; plain http is taken only for a loopback host (the
 // local test server, windhop-adserver). Consent is the player's answer on the
 // privacy screen (JPrivacyPolicy, "Agree to the privacy policy" = "Agreed"),
-// none by default: without it no device identifier is sent at all.
+// none by default: without it nothing is asked of the server at all (the
+// promotion components wait for it, pm_promo).
 #include <string>
 
 namespace wh {

@@ -10,6 +10,7 @@ namespace wh {
 
 void PromoInterstitial::installcheck() {
   if (base().empty()) return fail(std::string(kind().name) + ": no ad server");
+  if (waitForConsent([this] { installcheck(); })) return;
   const std::string url = base() + kind().script;
   send(PromoQuery::current().installCheck(spotid, adid, kind().adidInRequests), [this, url](const WebAnswer& a) {
     if (!a.succeeded) return fail(std::string(kind().name) + ": " + a.error);

@@ -26,7 +26,20 @@ std::string pm_promo::base() const {
   return b.empty() ? AdServerSettings::server() : b;
 }
 
+bool pm_promo::waitForConsent(std::function<void()> retry) {
+  if (AdServerSettings::consent()) return false;
+  if (!waitNoted_)
+    Log::info(std::string(kind().name) + ": waiting for the player's privacy consent before asking the ad server");
+  waitNoted_ = true;
+  later(kConsentPollSeconds, std::move(retry));
+  return true;
+}
+
 void pm_promo::send(const std::string& query, std::function<void(const WebAnswer&)> answer) {
+  if (!AdServerSettings::consent()) {
+    Log::warning(std::string(kind().name) + ": nothing is sent to the ad server without the player's privacy consent");
+    return;
+  }
   if (Engine* e = engine()) e->system<WebRequestPump>();
   std::weak_ptr<bool> alive = alive_;
   WebRequests::get(
@@ -46,6 +59,7 @@ void pm_promo::later(float seconds, std::function<void()> fn) {
 
 void pm_promo::loadbanner(int start) {
   if (base().empty()) return fail(std::string(kind().name) + ": no ad server");
+  if (waitForConsent([this, start] { loadbanner(start); })) return;
   if (start >= kMaxOffers) {
     Log::info(fmt::format("{}: every one of the {} offers is for an installed app; no offer shown", kind().name,
                           kMaxOffers));

@@ -8,6 +8,11 @@
 // and shown → "spotid", "adid", "link" kept → impression sent. A tap sends
 // the click, then opens the link if it is https or a store page.
 //
+// Nothing is asked of the ad server before the player agreed to the privacy
+// policy (AdServerSettings::consent): until then an offer or install check
+// waits, looking again every kConsentPollSeconds, and goes out once the
+// player agrees on the privacy screen.
+//
 // Every answer that fails (no server, not XML, no "banner", a refused or
 // oversized picture) ends the component with one error line and cleans up:
 // interstitials destroy their node, banners hide their picture.
@@ -34,6 +39,7 @@ class pm_promo : public Component {
   /// The promoted-app loop's bound: offers 0 … kMaxOffers − 1 are asked for.
   static constexpr int kMaxOffers = 8;
   static constexpr float kInstalledRetrySeconds = 0.2f;  ///< s of real time before the next offer
+  static constexpr float kConsentPollSeconds = 0.25f;    ///< s of real time between looks at the consent
 
   void loadbanner(int start = 0);
   void impressionok();
@@ -68,7 +74,11 @@ class pm_promo : public Component {
 
   /// The server's base address for this kind; empty when there is none.
   std::string base() const;
-  /// GET base + script + query; the answer runs only while this component lives.
+  /// Without the player's consent: says so once, calls `retry` after
+  /// kConsentPollSeconds and is true (the caller sends nothing now).
+  bool waitForConsent(std::function<void()> retry);
+  /// GET base + script + query; the answer runs only while this component
+  /// lives. Without consent nothing is sent (logged).
   void send(const std::string& query, std::function<void(const WebAnswer&)> answer);
   /// The answer of the offer being shown.
   const PromoAnswer& offerAnswer() const { return offerAnswer_; }
@@ -83,6 +93,7 @@ class pm_promo : public Component {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int offer_ = -1;
   PromoAnswer offerAnswer_;
+  bool waitNoted_ = false;
 };
 
 }  // namespace wh

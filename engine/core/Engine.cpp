@@ -59,6 +59,7 @@ void EngineInternal::shutdown() {
   routines_.clear();
   delayed_.clear();
   systemOrder_.clear();
+  systemsMadeInWalk_.clear();
   systems_.clear();
 }
 
@@ -74,11 +75,28 @@ EngineSystem* EngineInternal::systemOf(std::type_index t) {
   return it == systems_.end() ? nullptr : it->second.get();
 }
 
-void EngineInternal::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
-  systemOrder_.push_back(s.get());
+void EngineInternal::orderSystem(EngineSystem* s) {
+  systemOrder_.push_back(s);
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+}
+
+void EngineInternal::addSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
+  EngineSystem* made = s.get();
   systems_.emplace(t, std::move(s));
+  if (systemWalkDepth_ > 0)
+    systemsMadeInWalk_.push_back(made);
+  else
+    orderSystem(made);
+}
+
+template <typename F>
+void EngineInternal::forEachSystem(F&& f) {
+  ++systemWalkDepth_;
+  for (EngineSystem* s : systemOrder_) f(*s);
+  if (--systemWalkDepth_ > 0) return;
+  for (EngineSystem* s : systemsMadeInWalk_) orderSystem(s);
+  systemsMadeInWalk_.clear();
 }
 
 std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), persistent_.get()}; }
@@ -114,7 +132,7 @@ void EngineInternal::frame(float realDeltaSeconds) {
   tickRoutines(false);
   tickDelayedCalls();
   runList(FrameList::LateUpdate);
-  for (EngineSystem* s : systemOrder_) s->afterFrame();
+  forEachSystem([](EngineSystem& s) { s.afterFrame(); });
   engine_.onFrameEnd();
   inFrame_ = false;
   flushEndOfFrame();
@@ -130,7 +148,7 @@ void EngineInternal::doFixedStep() {
   ++t.fixedStepCount;
   runStarts();
   runList(FrameList::FixedUpdate);
-  for (EngineSystem* s : systemOrder_) s->physicsStep(t.fixedDeltaTime);
+  forEachSystem([&t](EngineSystem& s) { s.physicsStep(t.fixedDeltaTime); });
   tickRoutines(true);
   t.inFixedStep = false;
 }

@@ -123,6 +123,13 @@ class EngineInternal {
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
+  // Systems made while systemOrder_ is being walked (a collision callback
+  // inside the physics step may ask for one): they join after the walk.
+  int systemWalkDepth_ = 0;
+  std::vector<EngineSystem*> systemsMadeInWalk_;
+  template <typename F>
+  void forEachSystem(F&& f);
+  void orderSystem(EngineSystem* s);
   std::vector<Component*> lists_[kFrameListCount];
   int listIteration_[kFrameListCount] = {0, 0, 0};
   std::vector<Component*> pendingStart_;

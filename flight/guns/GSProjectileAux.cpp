@@ -55,6 +55,7 @@ void GSProjectileAux::unpark() {
 void GSProjectileAux::resetTracer() {
   if (!tracer_) return;
   flown_ = 0.0f;
+  muzzle_ = node()->position();
   const Rigidbody* body = node()->getComponent<Rigidbody>();
   traceStep(body ? body->velocity() : Vec3(0), engine()->time().fixedDeltaTime);
 }
@@ -62,6 +63,7 @@ void GSProjectileAux::resetTracer() {
 void GSProjectileAux::traceStep(const Vec3& velocity, float step) {
   // Drawn after the physics step has moved the shot, so the head goes where
   // this step carries it, and the tail never reaches back past the muzzle.
+  tracedVelocity_ = velocity;
   const float speed = magnitude(velocity);
   const Vec3 head = node()->position() + velocity * step;
   const float length = std::min(speed * tracerSeconds, flown_ + speed * step);
@@ -69,9 +71,40 @@ void GSProjectileAux::traceStep(const Vec3& velocity, float step) {
   tracer_->setPosition(1, head);
 }
 
+void GSProjectileAux::traceImpact() {
+  impactTail_ = 0.0f;
+  if (!tracer_) return;
+  // The velocity it flew in with: after a collision the solver has already turned the body's.
+  const Vec3 velocity = tracedVelocity_;
+  const float speed = magnitude(velocity);
+  impactPoint_ = node()->position();
+  tracer_->setPosition(1, impactPoint_);
+  if (!(speed > 0.0f)) {
+    tracer_->setPosition(0, impactPoint_);
+    return;
+  }
+  // The tail trails the head by the tracer's length, never further back than the muzzle.
+  impactDirection_ = velocity / speed;
+  impactSpeed_ = speed;
+  impactTail_ = std::min(speed * tracerSeconds, std::max(0.0f, dot(impactPoint_ - muzzle_, impactDirection_)));
+  tracer_->setPosition(0, impactPoint_ - impactDirection_ * impactTail_);
+}
+
+void GSProjectileAux::traceAfterImpact(float step) {
+  if (!(impactTail_ > 0.0f) || !tracer_) return;
+  impactTail_ -= impactSpeed_ * step;
+  if (impactTail_ > 0.0f) {
+    tracer_->setPosition(0, impactPoint_ - impactDirection_ * impactTail_);
+    return;
+  }
+  impactTail_ = 0.0f;
+  tracer_->setEnabled(false);
+}
+
 bool GSProjectileAux::projectileWakeUp(GSGunAux* gun, float life, bool debug) {
   if (!alive) {
     unpark();
+    impactTail_ = 0.0f;
     if (gun) setController(gun->link());
     lifeTime = life;
     debugEnabled = debug;
@@ -100,9 +133,12 @@ float GSProjectileAux::extent() const {
 }
 
 void GSProjectileAux::fixedUpdate() {
-  if (!alive) return;
-  if (lifeTime < 0.0f) return;
   const float step = engine()->time().deltaTime;
+  if (!alive) {
+    traceAfterImpact(step);
+    return;
+  }
+  if (lifeTime < 0.0f) return;
   lifeTime -= step;
   Rigidbody* body = node()->getComponent<Rigidbody>();
   if (body) {
@@ -122,6 +158,7 @@ void GSProjectileAux::fixedUpdate() {
     die(false);
     return;
   }
+  if (body) tracedVelocity_ = body->velocity();
   if (raycastImprovedCollision && body) lookAhead(*body, step);
   if (tracer_ && body && alive) {
     const Vec3 v = body->velocity();
@@ -160,11 +197,24 @@ void GSProjectileAux::lookAhead(Rigidbody& body, float step) {
   }
 }
 
-void GSProjectileAux::onCollisionEnter(const Collision& /*collision*/) { projectileImpact(); }
+void GSProjectileAux::onCollisionEnter(const Collision& collision) {
+  // The step has carried the body on past the touch: the contact is where it struck.
+  if (collision.contactCount > 0)
+    projectileImpactAt(collision.contacts[0].point);
+  else
+    projectileImpact();
+}
+
+void GSProjectileAux::projectileImpactAt(const Vec3& point) {
+  if (!alive) return;
+  node()->setPosition(point);
+  projectileImpact();
+}
 
 void GSProjectileAux::projectileImpact() {
   if (!alive) return;
   if (debugEnabled) Log::info("GSProjectileAux: projectile impact!");
+  traceImpact();
   die(true);
 }
 
@@ -180,6 +230,8 @@ void GSProjectileAux::die(bool impact) {
     gun->OnProjectileImpact(this);
   else
     gun->OnProjectileDied(this);
+  // Asleep, its renderers are off; the tracer's last stretch into the impact still shows.
+  if (tracer_ && impactTail_ > 0.0f) tracer_->setEnabled(true);
 }
 
 void GSProjectileAux::onDestroy() {

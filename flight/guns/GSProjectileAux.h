@@ -20,6 +20,10 @@
 // has passed it (moved back onto it with `raycastImprovedCollisionApplyAtPosition`).
 //
 // A LineRenderer beside it draws the shot as a tracer (`tracerSeconds`).
+// An impact falls inside a step, between two drawn frames: the tracer is
+// then drawn up to the impact point (where the explosion is placed) and stays
+// while its tail runs on into that point at the shot's speed, so a shell is
+// seen to reach the wall rather than vanish short of it.
 //
 // Asleep in the free list, a shot keeps its node and body (re-making a
 // physics body on every shot would allocate): its renderers are off and it
@@ -72,6 +76,10 @@ class GSProjectileAux : public Component {
   GSProjectileAux* projectileNextSleeped() const { return nextSleeped; }
   /// An impact (a collision or the look-ahead): hands it to the gun for an explosion.
   void projectileImpact();
+  /// The same at world point `point` (the shot is moved there first).
+  void projectileImpactAt(const Vec3& point);
+  /// Whether the tracer still shows the last stretch into an impact.
+  bool tracingImpact() const { return impactTail_ > 0.0f; }
 
   /// Launch order stamped by the gun; the smallest live stamp is the oldest shot.
   std::uint64_t launchStamp = 0;
@@ -96,6 +104,10 @@ class GSProjectileAux : public Component {
   void resetTracer();
   /// Tracer ends for the step about to be taken at `velocity` (world units/s) over `step` s.
   void traceStep(const Vec3& velocity, float step);
+  /// Draws the tracer up to the impact at the shot's present position.
+  void traceImpact();
+  /// After an impact: the tail runs on into the impact point; then the tracer goes.
+  void traceAfterImpact(float step);
 
   std::weak_ptr<GSGunAux*> controller_;
   int frameCounter_ = 0;
@@ -108,6 +120,12 @@ class GSProjectileAux : public Component {
   bool gravity_ = true;  ///< the body's useGravity while parked
   Vec3 projectedPoint_{0};
   Vec3 projectedDirection_{0};
+  float impactTail_ = 0.0f;   ///< world units from the tracer's tail to the impact; 0: no impact drawn
+  float impactSpeed_ = 0.0f;  ///< world units/s the tail runs on at
+  Vec3 impactPoint_{0};
+  Vec3 muzzle_{0};            ///< where this flight began
+  Vec3 tracedVelocity_{0};    ///< world units/s, the velocity the tracer was last drawn for
+  Vec3 impactDirection_{0};   ///< unit, the way the shot flew into the impact
 };
 
 }  // namespace wh

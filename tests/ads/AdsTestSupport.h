@@ -143,11 +143,14 @@ class AdsTest : public FlowTest {
   void serve(const std::string& name, const std::string& content) {
     std::ofstream(serverRoot_ / name, std::ios::binary) << content;
   }
-  /// Starts the real server on a free port and makes it the game's ad server.
-  AdServerProcess& startServer() {
+  /// Starts the real server on a free port and makes it the game's ad server;
+  /// with `agreed` the player has agreed to the privacy policy, which every
+  /// request to it waits for.
+  AdServerProcess& startServer(bool agreed = true) {
     server_ = std::make_unique<AdServerProcess>(serverRoot_);
     EXPECT_FALSE(server_->url().empty()) << "windhop-adserver did not say where it listens";
     AdServerSettings::setForRun(server_->url());
+    AdServerSettings::setConsent(agreed);
     return *server_;
   }
   AdServerProcess& server() { return *server_; }

@@ -8,10 +8,15 @@
 #include "ads/channel/ChannelHost.h"
 #include "ads/channel/JPrivacyPolicy.h"
 #include "ads/channel/MyADManager.h"
+#include "ads/placement/AdServerSettings.h"
+#include "common/ScreenBox.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/render/Camera.h"
 #include "engine/services/LineLink.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestDriver.h"
 #include "game/SaveTestSupport.h"
@@ -115,6 +120,57 @@ TEST_F(ChannelDialogsTest, TheConsentScreenShowsOnlyWhenAHostWantsItAndAgreeingI
     EXPECT_FALSE(shown(privacy->view));
     relaunch();
     EXPECT_TRUE(JPrivacyPolicy::Consented());
+  }
+}
+
+TEST_F(ChannelDialogsTest, ThePrivacyAndLogOutScreensFitLandscapeAndPortraitScreens) {
+  struct Orientation {
+    const char* name;
+    int w, h;  ///< px
+  };
+  const char* privacyParts[] = {"Title", "Shared", "Collected", "Permissions", "Content", "Policy", "Exit", "Agree"};
+  const char* logoutParts[] = {"Title", "Text", "Yes", "No"};
+  for (const Orientation o : {Orientation{"landscape", 1280, 720}, Orientation{"portrait", 720, 1280},
+                              Orientation{"small portrait", 540, 960}}) {
+    SCOPED_TRACE(o.name);
+    Engine engine;
+    engine.system<Screen>().width = o.w;
+    engine.system<Screen>().height = o.h;
+    engine.system<CanvasSystem>().setScreenSize(o.w, o.h);
+    engine.system<ChannelHost>();
+    ChannelDialogs* dialogs = ChannelDialogs::instance();
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->ShowPrivacy(0);
+    dialogs->ShowLogoutDialog();
+    engine.frame(0.02f);
+    engine.system<CanvasSystem>().layout();
+    UiTestDriver ui(engine, 1.0f / 60.0f);
+    auto check = [&](const std::string& dialog, const char* const* parts, std::size_t count) {
+      Node* boxNode = ui.find(dialog + "/Box");
+      ASSERT_NE(boxNode, nullptr) << dialog;
+      testing::ScreenBox box{dialog};
+      Vec3 c[4];
+      boxNode->getComponent<RectTransform>()->getWorldCorners(c);
+      for (const Vec3& p : c) box.add(p.x, p.y);
+      EXPECT_TRUE(box.inside(static_cast<float>(o.w), static_cast<float>(o.h))) << box << " leaves the screen";
+      // Upright on an upright screen: the portrait layout, not the landscape one shrunk.
+      EXPECT_EQ(box.y1 - box.y0 > box.x1 - box.x0, o.h > o.w && dialog.ends_with("Privacy")) << box;
+      std::vector<testing::ScreenBox> boxes;
+      for (std::size_t i = 0; i < count; ++i) {
+        testing::ScreenBox b{parts[i]};
+        addRects(*ui.find(dialog + "/Box/" + parts[i]), b);
+        EXPECT_FALSE(b.empty()) << b;
+        EXPECT_TRUE(b.inside(box)) << b << " leaves " << box;
+        for (const testing::ScreenBox& other : boxes) EXPECT_FALSE(b.overlaps(other)) << b << " covers " << other;
+        boxes.push_back(b);
+      }
+    };
+    check("ChannelDialogs/Canvas/Privacy", privacyParts, std::size(privacyParts));
+    check("ChannelDialogs/Canvas/Log-out dialog", logoutParts, std::size(logoutParts));
+    ASSERT_TRUE(ui.click("ChannelDialogs/Canvas/Log-out dialog/Box/No"));
+    ASSERT_TRUE(ui.click("ChannelDialogs/Canvas/Privacy/Box/Agree"));
+    EXPECT_TRUE(JPrivacyPolicy::Consented());
+    AdServerSettings::setConsent(false);
   }
 }
 

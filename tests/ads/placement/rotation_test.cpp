@@ -118,8 +118,10 @@ TEST_F(RotationTest, TheLoadingScreenGoesOnWhenTheInHouseAdClosesAndAfterTheTime
     ASSERT_TRUE(engine().scenes().loadScene("Demo"));
     if (c.answers)
       startServer();
-    else
+    else {
       AdServerSettings::setForRun(silent.url());
+      AdServerSettings::setConsent(true);
+    }
     pm_interstitial::addcomarray = {"3"};
     pm_interstitial::adcounter = 1;
     pm_interstitial::showadcompany = 3;

@@ -1,5 +1,8 @@
 #include "ads/PromoRig.h"
 
+#include "ads/channel/ADEvent.h"
+#include "ads/channel/ChannelDialogs.h"
+#include "ads/channel/JPrivacyPolicy.h"
 #include "ads/promo/pm_owninterstitial.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/save/PlayerPrefsHelper.h"
@@ -39,10 +42,11 @@ TEST_F(InterstitialTest, ShowsOverAStandingGameReportsItsImpressionAndClickWithE
   EXPECT_EQ(pm_interstitial::addcomarray, (std::vector<std::string>{"3", "6"}));
   EXPECT_EQ(pm_interstitial::adcounter, 2);
 
-  const std::string ids = "&spotid=spot%207%26x&adid=ad%2F42&bid=my%20game%20%26%20co";
+  const std::string device = "&deviceid=" + DeviceId::get();
+  const std::string ids = "&spotid=spot%207%26x&adid=ad%2F42&bid=my%20game%20%26%20co" + device;
   ASSERT_TRUE(runUntil([&] { return !server().requests("impressieok").empty(); }));
   EXPECT_EQ(server().requests("/loadbanner.php?load=0"),
-            std::vector<std::string>{"GET /loadbanner.php?load=0&bid=my%20game%20%26%20co"});
+            std::vector<std::string>{"GET /loadbanner.php?load=0&bid=my%20game%20%26%20co" + device});
   EXPECT_EQ(server().requests("impressieok"), std::vector<std::string>{"GET /loadbanner.php?impressieok=1" + ids});
 
   ad->clicked();
@@ -85,6 +89,7 @@ TEST_F(InterstitialTest, TheFirstLaunchShowsNothingButFetchesTheConfigurationAnd
     SCOPED_TRACE(c.launch);
     resetRun();
     KeyValueStore::shared().deleteAll();
+    AdServerSettings::setConsent(true);  // the player agreed; the rest as on a first launch
     if (c.secondTime) {
       KeyValueStore::shared().setInt(PlayerPrefsHelper::kPmInstSecondTimeKey, 1);
       KeyValueStore::shared().setInt(PlayerPrefsHelper::kPmInstShowTimeoutKey,
@@ -167,29 +172,38 @@ TEST_F(InterstitialTest, AFailedAnswerEndsTheInterstitialAndCleansUpWithoutPausi
   }
 }
 
-TEST_F(InterstitialTest, TheDeviceIdIsSentOnlyAfterThePlayersConsent) {
+TEST_F(InterstitialTest, NothingIsAskedOfTheServerBeforeConsentAndEverythingAfterCarriesTheDeviceId) {
   serve("loadbanner.xml", offer("com.pelmora.other", "{server}/pic.png", "https://store.example/a",
                                 "<showadcompany>3</showadcompany><adcounter>1</adcounter>"));
-  startServer();
-  for (bool consent : {false, true}) {
-    SCOPED_TRACE(consent ? "consent" : "no consent");
-    AdServerSettings::setConsent(consent);
-    laterLaunch();
-    const std::size_t before = server().requests().size();
-    auto* ad = makePromo<pm_interstitial>(engine());
-    ASSERT_TRUE(runUntil([&] { return ad->showing(); }));
-    ASSERT_TRUE(runUntil([&] { return server().requests().size() >= before + 3; }));  // load, picture, impression
-    ad->closenow();
-    ASSERT_TRUE(runUntil([&] { return engine().find("Promo") == nullptr; }));
-    const auto all = server().requests();
-    for (std::size_t i = before; i < all.size(); ++i) {
-      if (all[i].find(".php") == std::string::npos) continue;
-      if (consent)
-        EXPECT_NE(all[i].find("&deviceid=" + DeviceId::get()), std::string::npos) << all[i];
-      else
-        EXPECT_EQ(all[i].find("deviceid"), std::string::npos) << all[i];
-    }
+  serve("loadbannerrec.xml", offer("com.pelmora.other", "{server}/pic.png", "https://store.example/b"));
+  startServer(false);
+  laterLaunch();
+  QuietLog quiet;
+  auto* ad = makePromo<pm_interstitial>(engine());
+  makePromo<pm_banner>(engine());
+  // The privacy screen asks, as at a start with an ad server and no answer yet.
+  engine().createNode("Prompt")->addComponent<PrivacyConsentPrompt>();
+  // A second of frames and of the wall clock: the waiting ones look four times.
+  EXPECT_FALSE(runUntil([&] { return !server().requests().empty(); }, 1.0));
+  EXPECT_EQ(server().requests(), std::vector<std::string>{}) << "nothing before the player answers";
+  EXPECT_FALSE(ad->showing());
+  const auto info = quiet.capture.texts(LogLevel::Info);
+  EXPECT_EQ(std::count_if(info.begin(), info.end(),
+                          [](const std::string& l) { return l.find("waiting for the player's privacy consent") != l.npos; }),
+            2) << "each says once that it waits";
+  ChannelDialogs* dialogs = ChannelDialogs::existing();
+  ASSERT_NE(dialogs, nullptr);
+  ASSERT_TRUE(dialogs->privacy->view->activeInHierarchy());
+
+  ASSERT_TRUE(ui().click("ChannelDialogs/Canvas/Privacy/Box/Agree"));
+  ASSERT_TRUE(runUntil([&] { return ad->showing() && server().requests("impressieok").size() == 2; }));
+  std::size_t scripts = 0;
+  for (const std::string& r : server().requests()) {
+    if (r.find(".php") == std::string::npos) continue;  // the pictures
+    ++scripts;
+    EXPECT_NE(r.find("&deviceid=" + DeviceId::get()), std::string::npos) << r;
   }
+  EXPECT_EQ(scripts, 4u) << "an offer and an impression for each";
   EXPECT_EQ(DeviceId::get().size(), 32u);
 }
 

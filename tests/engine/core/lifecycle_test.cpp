@@ -154,6 +154,50 @@ TEST(Lifecycle, FixedStepsFollowGameTime) {
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.update"), 1);
 }
 
+namespace {
+// Systems that record their steps; the first one asks for the second (and
+// that one for a third) from inside its own step, as a collision callback may.
+struct LateThird : EngineSystem {
+  explicit LateThird(Engine&) {}
+  int steps = 0;
+  void physicsStep(float) override { ++steps; }
+};
+struct LateSecond : EngineSystem {
+  explicit LateSecond(Engine& e) : engine(e) {}
+  Engine& engine;
+  int steps = 0, frames = 0;
+  void physicsStep(float) override { ++steps; }
+  void afterFrame() override {
+    ++frames;
+    engine.system<LateThird>();
+  }
+  int order() const override { return -1; }  // sorted in ahead of the one that made it
+};
+struct FirstSystem : EngineSystem {
+  explicit FirstSystem(Engine& e) : engine(e) {}
+  Engine& engine;
+  int steps = 0;
+  void physicsStep(float) override {
+    ++steps;
+    engine.system<LateSecond>();
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, ASystemMadeDuringTheSystemsStepsJoinsFromTheNextStep) {
+  Engine engine;
+  auto& first = engine.system<FirstSystem>();
+  engine.stepFixed(1);
+  auto& second = engine.system<LateSecond>();
+  EXPECT_EQ(first.steps, 1);
+  EXPECT_EQ(second.steps, 0) << "made inside the walk, it waits for the next";
+  EXPECT_EQ(second.frames, 1) << "it joins once the steps are done, for the frame's end";
+  engine.stepFixed(2);
+  EXPECT_EQ(first.steps, 3) << "no system steps twice in one step";
+  EXPECT_EQ(second.steps, 2);
+  EXPECT_EQ(engine.system<LateThird>().steps, 2);
+}
+
 TEST(Routines, TimeScaleZeroStopsGameTimeButNotRealTime) {
   Engine engine;
   auto* t = engine.createNode("T")->addComponent<Ticker>();

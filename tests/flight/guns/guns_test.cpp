@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "flight/guns/GSExplosionAux.h"
 #include "flight/guns/GSGunAux.h"
 #include "flight/guns/GSProjectileAux.h"
@@ -298,6 +299,75 @@ TEST(Projectile, RememberedHitIsTakenWhenThePointIsPassed) {
   auto blasts = range.engine.findObjectsOfType<GSExplosionAux>();
   ASSERT_EQ(blasts.size(), 1u);
   EXPECT_NEAR(blasts[0]->node()->position().z, 79.95f, 1e-3f);
+}
+
+TEST(Projectile, AHitIsDrawnUpToItsImpactPointWhereTheExplosionIs) {
+  struct Case {
+    const char* name;
+    float speed;       ///< m/s
+    bool lookAhead, applyDirectly;
+    float wallZ, wallDepth;  ///< m
+    float tolerance;         ///< m, of the impact point against the wall's face
+    bool drawnShortBefore;   ///< the frame before the impact ended short of the wall
+  };
+  const Case cases[] = {
+      // Caught by the ray up to five steps (50 m) ahead: the shell jumps onto the wall.
+      {"look-ahead, at once", 500.0f, true, true, 100.0f, 0.1f, 1e-3f, true},
+      // Passed the wall's face inside a step and is put back on it.
+      {"look-ahead, when passed", 500.0f, true, false, 80.0f, 0.1f, 1e-3f, false},
+      // A slow shell (0.5 m a step) struck inside the physics step: the contact.
+      {"collision", 25.0f, false, true, 10.0f, 1.0f, 0.15f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Templates t(engine);
+    t.projectile->addComponent<LineRenderer>();
+    t.shell->raycastImprovedCollision = c.lookAhead;
+    t.shell->raycastImprovedCollisionApplyDirectly = c.applyDirectly;
+    Node* wall = engine.createNode("Wall");
+    wall->setPosition(Vec3(0, 0, c.wallZ));
+    wall->addComponent<BoxCollider>()->size = Vec3(20, 20, c.wallDepth);
+    const float face = c.wallZ - c.wallDepth / 2;
+    auto* gun = addGun(engine.createNode("Gun"), t);
+    gun->projectileInitialSpeed = c.speed;
+    engine.stepFixed(1);
+    ASSERT_TRUE(gun->projectileLaunch());
+    auto shots = liveShots(engine);
+    ASSERT_EQ(shots.size(), 1u);
+    GSProjectileAux* shot = shots[0];
+    auto* tracer = shot->node()->getComponent<LineRenderer>();
+    Vec3 headBefore(0);
+    for (int i = 0; i < 200 && shot->alive; ++i) {
+      headBefore = tracer->getPosition(1);
+      engine.stepFixed(1);
+    }
+    ASSERT_FALSE(shot->alive);
+    auto blasts = engine.findObjectsOfType<GSExplosionAux>();
+    ASSERT_EQ(blasts.size(), 1u);
+    const Vec3 impact = blasts[0]->node()->position();
+    EXPECT_NEAR(impact.z, face, c.tolerance);
+    EXPECT_NEAR(impact.x, 0.0f, 1e-3f);
+    if (c.drawnShortBefore) {
+      EXPECT_LT(headBefore.z, face - 5.0f);
+    }
+    // The frame after the step of the impact: the tracer runs into the impact point.
+    EXPECT_TRUE(tracer->enabled());
+    EXPECT_NEAR(distance(tracer->getPosition(1), impact), 0.0f, 1e-4f);
+    const float length = impact.z - tracer->getPosition(0).z;
+    EXPECT_NEAR(length, c.speed * shot->tracerSeconds, 0.01f * c.speed * shot->tracerSeconds);
+    // Its tail runs on at the shell's speed into that point, and then the tracer goes.
+    const int steps = static_cast<int>(std::ceil(shot->tracerSeconds / 0.02f));
+    for (int i = 1; i < steps; ++i) {
+      engine.stepFixed(1);
+      EXPECT_TRUE(tracer->enabled()) << i;
+      EXPECT_NEAR(distance(tracer->getPosition(1), impact), 0.0f, 1e-4f);
+      EXPECT_NEAR(impact.z - tracer->getPosition(0).z, length - c.speed * 0.02f * i, 1e-2f * c.speed) << i;
+    }
+    engine.stepFixed(1);
+    EXPECT_FALSE(tracer->enabled());
+    EXPECT_FALSE(shot->tracingImpact());
+  }
 }
 
 TEST(Pools, StayAtTheirCapAndReuseTheOldestShot) {

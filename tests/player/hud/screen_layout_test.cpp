@@ -5,6 +5,8 @@
 // chase, orbit and cockpit views on the C key.
 #include "player/player_rig.h"
 
+#include "common/ScreenBox.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasSystem.h"
@@ -26,34 +28,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Box {
-  std::string name;
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;  // px, origin bottom-left
-  void add(float x, float y) {
-    x0 = std::min(x0, x);
-    y0 = std::min(y0, y);
-    x1 = std::max(x1, x);
-    y1 = std::max(y1, y);
-  }
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-  bool inside(float w, float h) const { return x0 >= -0.5f && y0 >= -0.5f && x1 <= w + 0.5f && y1 <= h + 0.5f; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-  return os << b.name << " [" << b.x0 << ".." << b.x1 << " x " << b.y0 << ".." << b.y1 << "]";
-}
-
-// A widget's screen rectangle: its own and every active rectangle below it (labels above buttons).
-void addRects(const Node& n, Box& box) {
-  if (!n.activeInHierarchy()) return;
-  if (const auto* rt = n.getComponent<RectTransform>()) {
-    Vec3 c[4];
-    rt->getWorldCorners(c);
-    for (const Vec3& p : c) box.add(p.x, p.y);
-  }
-  for (const auto& child : n.children()) addRects(*child, box);
-}
+using Box = wh::testing::ScreenBox;
+using wh::testing::addRects;
 
 // The aircraft's screen rectangle: every mesh of its model, each a unit primitive scaled by its node.
 Box aircraftOnScreen(Engine& engine, const Node& plane, float w, float h) {
