@@ -49,10 +49,11 @@ BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
     s.approachSpeed = 40, s.approachThrottle = 0.3f, s.glideSlope = 0.06f;
     s.flarePitch = 8, s.rolloutPitch = 15;
   } else if (name == "BushPlane") {
-    s.stallSpeed = 24, s.rotateSpeed = 25, s.rotatePitch = 6, s.climbSpeed = 33, s.cruiseSpeed = 40, s.cruiseThrottle = 0.6f;
-    s.levelPitch = 7, s.minPitch = -5, s.maxPitch = 12;
+    // Flaps up it stalls at about 27 m/s: at 40 it turned on the edge of a spin.
+    s.stallSpeed = 27, s.rotateSpeed = 25, s.rotatePitch = 10, s.climbSpeed = 38, s.cruiseSpeed = 45, s.cruiseThrottle = 0.7f;
+    s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 12;
     s.approachSpeed = 40, s.approachThrottle = 0.4f, s.glideSlope = 0.12f;
-    s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false, s.takeoffFlaps = 1;
+    s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false, s.takeoffFlaps = 0.5f;
   } else if (name == "WaterBomber") {
     s.stallSpeed = 32, s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 45, s.cruiseSpeed = 55;
     s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9;
@@ -156,6 +157,10 @@ void BotPilot::fixedUpdate() {
     flyApproach(*target_);
     return;
   }
+  if (target_->kind == BotTarget::Kind::Drop) {
+    flyDrop(*target_);
+    return;
+  }
   setBrakes(false);
   const float entry = 2 * turnRadius() + 300;
   const Guidance g = lateral(*target_, entry, 50);
@@ -220,6 +225,8 @@ void BotPilot::takeOff() {
 
 void BotPilot::flyLevel(float height, float speed, float clearance) {
   const float dt = engine()->time().fixedDeltaTime;
+  // Once up, the take-off flaps come in: out in cruise their drag eats the speed a turn needs.
+  if (cruised_) setFlaps(0);
   height = std::max(height, groundAhead_ + restHeight_ + clearance);
   const float error = height - node()->position().y;
   if (error > 25) {
