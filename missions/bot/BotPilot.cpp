@@ -48,12 +48,15 @@ BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
     s.cruiseThrottle = 0.35f, s.levelPitch = 6, s.minPitch = -6, s.maxPitch = 20;
     s.approachSpeed = 40, s.approachThrottle = 0.3f, s.glideSlope = 0.06f;
     s.flarePitch = 8, s.rolloutPitch = 15;
-  } else if (name == "BushPlane") {
-    // Flaps up it stalls at about 27 m/s: at 40 it turned on the edge of a spin.
-    s.stallSpeed = 27, s.rotateSpeed = 25, s.rotatePitch = 10, s.climbSpeed = 38, s.cruiseSpeed = 45, s.cruiseThrottle = 0.7f;
-    s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 12;
-    s.approachSpeed = 40, s.approachThrottle = 0.4f, s.glideSlope = 0.12f;
-    s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false, s.takeoffFlaps = 0.5f;
+  } else if (name == "BushPlane" || name == "Bush plane") {  // the hangar's node is "Bush plane"
+    // Flaps up it stalls at about 27 m/s: lifted off the water at 26 with flaps it fell back in, so it
+    // runs flaps up to 30. Below 38 m/s, banked, it spun. Full flaps on the path cost more than full
+    // power gives back: half.
+    s.stallSpeed = 24, s.rotateSpeed = 30, s.rotatePitch = 7, s.climbSpeed = 36, s.cruiseSpeed = 45, s.cruiseThrottle = 0.7f;
+    s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 12, s.maxBank = 20;
+    // From the flare to a stop on the water it floats and slides some 600 m.
+    s.approachSpeed = 36, s.approachThrottle = 0.45f, s.approachFlaps = 0.5f, s.glideSlope = 0.12f, s.landingRoll = 650;
+    s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false;
   } else if (name == "WaterBomber") {
     s.stallSpeed = 32, s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 45, s.cruiseSpeed = 55;
     s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9;

@@ -22,7 +22,7 @@ _world_spec.loader.exec_module(_world)
 # away from the hills north of the lake.
 LAKE_SOUTH = (-1650, 0, 250)
 # s: the countdowns, some 1.3 to 1.5 times the bot's own time.
-COUNTDOWN = {23: 240, 24: 270, 25: 200, 27: 240, 28: 200, 30: 300}
+COUNTDOWN = {23: 240, 24: 270, 25: 200, 27: 150, 28: 200, 30: 170}
 DROP_HEIGHT = 20               # m: the drop target's volume reaches this far over the ground
 
 
@@ -73,7 +73,7 @@ def clock_at_spawn(seconds, spawn):
 
 
 def water_zone(name, x, z, yaw=0, length=300):
-    """A landing zone on the water, 60 m wide: floats need no runway's edges."""
+    """A landing zone on the water, 60 m wide (floats need no runway's edges), 300 m long unless told."""
     return kit.landing_zone(name, (x, 0, z), yaw, size=(60, 8, length))
 
 
@@ -87,17 +87,17 @@ def clock(n):
 
 def missions():
     m = []
-    # 21: the first flight off the water: east over the forest, south, and west south of the lake.
+    # 21: the first flight off the water: round to the south and west towards the coast.
     m.append(kit.mission(21, LAKE_SOUTH, [kit.win_waypoints(["Ring 1", "Ring 2", "Ring 3"]), kit.lose_on_crash()], [
-        ring_over("Ring 1", -900, 1300, 80, 90),
-        ring_over("Ring 2", -300, 200, 80, 180),
-        ring_over("Ring 3", -1000, -500, 80, 270),
-        kit.star(over(-1250, -100, 50)),
-    ], note="Take off north along the lake, east over the forest, south and back west south of the lake."))
+        ring_over("Ring 1", -900, 200, 80, 180),
+        ring_over("Ring 2", -900, -900, 80, 180),
+        ring_over("Ring 3", -1700, -1300, 80, 270),
+        kit.star(over(-1300, -500, 50)),
+    ], note="Take off north along the lake, round to the south past its east shore, and west towards the coast."))
     # 22: out over the east shore and back onto the lake, along its length.
     m.append(kit.mission(22, LAKE_SOUTH, [kit.win_waypoints(["Ring 1", "Landing zone"]), kit.lose_on_crash()], [
         ring_over("Ring 1", -900, 700, 80, 180),
-        water_zone("Landing zone", -1650, 1100),
+        water_zone("Landing zone", -1650, 1250, length=400),
         kit.star(over(-2150, 1200, 40)),
     ], note="Out over the east shore, south, round, and down on the lake's middle heading north."))
     # 23: the mail onto the grass strip; it stays where it lands.
@@ -110,7 +110,7 @@ def missions():
     m.append(kit.mission(24, LAKE_SOUTH, [win_drops(["Jetty"]), clock(24)[0], kit.lose_on_crash()], [
         crate(1, 1), clock(24)[1],
         drop_target("Jetty", 890, -1500, 180, size=30, once=True),
-        kit.star(over(880, -1250, 30)),
+        kit.star(over(760, -1320, 30)),
     ], setup=cargo_setup(1), note="South-east across the island to the jetty; the target is 30 m square."))
     # 25: a pack onto the summit north of the airfield.
     m.append(kit.mission(25, LAKE_SOUTH, [win_drops(["Summit"]), clock(25)[0], kit.lose_on_crash()], [
@@ -123,22 +123,22 @@ def missions():
                          [kit.win_waypoints(["Ring 1", "Ring 2", "Landing zone"]), kit.lose_on_crash()], [
         ring_over("Ring 1", -900, 700, 80, 180),
         ring_over("Ring 2", -1650, -600, 80, 270),
-        water_zone("Landing zone", -1650, 1350, length=240),
+        water_zone("Landing zone", -1650, 1400),
         kit.star(over(-2400, 1100, 30)),
     ], note="East, south over the shore, west and round, and down at the lake's north end (a shorter zone)."))
     # 27: a pack onto a clearing in the forest east of the lake (one crate: two made the take-off
     # run too long for the lake).
     m.append(kit.mission(27, LAKE_SOUTH, [win_drops(["Clearing"]), clock(27)[0], kit.lose_on_crash()], [
         crate(1, 1), clock(27)[1],
-        drop_target("Clearing", -350, 1450, 180, size=30),
+        drop_target("Clearing", -350, 1450, 90, size=30),
         kit.star(over(-500, 1900, 60)),
     ], setup=cargo_setup(1), note="A clearing 30 m square between the trees, before the clock runs out."))
     # 28: the doctor to the town against the clock: the gate east of the lake starts it.
     m.append(kit.mission(28, LAKE_SOUTH, [kit.win_waypoints(["Ring 1", "Landing zone"]),
                                           kit.lose_after(COUNTDOWN[28], "Start gate"), kit.lose_on_crash()], [
-        kit.start_gate("Start gate", over(-1000, 1000, 70), 90),
+        kit.start_gate("Start gate", over(-900, 400, 70), 180),
         ring_over("Ring 1", 990, -892, 90, 180),
-        water_zone("Landing zone", 950, -1850, 180),
+        water_zone("Landing zone", 950, -2250, 180, length=400),
         kit.star(over(1150, -950, 70)),
     ], note="Through the gate east of the lake, south over the church, down on the sea east of the jetty before the clock runs out."))
     # 29: south-east to the coast and down on the open sea.
@@ -151,8 +151,8 @@ def missions():
     m.append(kit.mission(30, LAKE_SOUTH, [win_drops(["Jetty"]), kit.lose_after(COUNTDOWN[30], "Start gate"),
                                           kit.lose_on_crash()], [
         crate(1, 1),
-        kit.start_gate("Start gate", over(-1000, 1000, 70), 90),
-        drop_target("Jetty", 890, -1500, 270, size=30, once=True),
+        kit.start_gate("Start gate", over(-900, 400, 70), 180),
+        drop_target("Jetty", 890, -1500, 180, size=20, once=True),
         kit.star(over(0, -600, 60)),
-    ], setup=cargo_setup(1), note="Through the gate, round the island's east, the crate onto the jetty from the east, before the clock runs out."))
+    ], setup=cargo_setup(1), note="Through the gate, over the town, the crate onto the jetty (a 20 m square), before the clock runs out."))
     return m
