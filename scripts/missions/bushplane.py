@@ -110,7 +110,7 @@ def missions():
     m.append(kit.mission(24, LAKE_SOUTH, [win_drops(["Jetty"]), clock(24)[0], kit.lose_on_crash()], [
         crate(1, 1), clock(24)[1],
         drop_target("Jetty", 890, -1500, 180, size=30, once=True),
-        kit.star(over(760, -1320, 30)),
+        kit.star(over(760, -1320, 40)),
     ], setup=cargo_setup(1), note="South-east across the island to the jetty; the target is 30 m square."))
     # 25: a pack onto the summit north of the airfield.
     m.append(kit.mission(25, LAKE_SOUTH, [win_drops(["Summit"]), clock(25)[0], kit.lose_on_crash()], [
@@ -124,7 +124,7 @@ def missions():
         ring_over("Ring 1", -900, 700, 80, 180),
         ring_over("Ring 2", -1650, -600, 80, 270),
         water_zone("Landing zone", -1650, 1400),
-        kit.star(over(-2400, 1100, 30)),
+        kit.star(over(-2400, 1100, 40)),
     ], note="East, south over the shore, west and round, and down at the lake's north end (a shorter zone)."))
     # 27: a pack onto a clearing in the forest east of the lake (one crate: two made the take-off
     # run too long for the lake).
@@ -145,7 +145,7 @@ def missions():
     m.append(kit.mission(29, LAKE_SOUTH, [kit.win_waypoints(["Ring 1", "Landing zone"]), kit.lose_on_crash()], [
         ring_over("Ring 1", -900, -300, 80, 180),
         water_zone("Landing zone", -800, -2150, 90),
-        kit.star(over(-2500, -2000, 30)),
+        kit.star(over(-2500, -2000, 40)),
     ], note="East, south over the hills to the coast, round west and back east along it and down on the sea 250 m off the shore."))
     # 30: the round trip: through the gate, the crate onto the jetty, against the clock.
     m.append(kit.mission(30, LAKE_SOUTH, [win_drops(["Jetty"]), kit.lose_after(COUNTDOWN[30], "Start gate"),
