@@ -109,13 +109,14 @@ MISSIONS = [
      "Find the star on the summit.", "Win without a restart."),
     ("Shore hop", "landing", "lake shore", "Land at the north end of the lake, then back to the south end.",
      "Find the star in the reeds.", "Win without a restart."),
-    ("Forest drop", "drop", "forest", "Drop the packs on the two marked clearings in the forest.",
+    ("Forest drop", "drop", "forest", "Drop the pack on the marked clearing in the forest.",
      "Find the star over the forest.", "Win without a restart."),
     ("Doctor's call", "countdown", "town", "Fly the doctor from the lake to the town before the clock runs out.",
      "Find the star over the church.", "Win without a restart."),
     ("Sea landing", "landing", "coast", "Land on the sea by the coast and taxi to the marked zone.",
      "Find the star by the cliffs.", "Win without a restart."),
-    ("Island round trip", "cargo", "island tour", "Pick up at the jetty, deliver at the strip, back to the lake.",
+    ("Island round trip", "cargo", "island tour", "From the lake round the island's east to the jetty, "
+     "the crate on it before the clock runs out.",
      "Find the star over the airfield.", "Win without a restart."),
     # Aircraft 3: the water bomber, fires.
     ("First fire", "fire", "forest", "Scoop water from the lake and put out the fire at the forest's edge.",

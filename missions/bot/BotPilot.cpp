@@ -48,11 +48,15 @@ BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
     s.cruiseThrottle = 0.35f, s.levelPitch = 6, s.minPitch = -6, s.maxPitch = 20;
     s.approachSpeed = 40, s.approachThrottle = 0.3f, s.glideSlope = 0.06f;
     s.flarePitch = 8, s.rolloutPitch = 15;
-  } else if (name == "BushPlane") {
-    s.stallSpeed = 24, s.rotateSpeed = 25, s.rotatePitch = 6, s.climbSpeed = 33, s.cruiseSpeed = 40, s.cruiseThrottle = 0.6f;
-    s.levelPitch = 7, s.minPitch = -5, s.maxPitch = 12;
-    s.approachSpeed = 40, s.approachThrottle = 0.4f, s.glideSlope = 0.12f;
-    s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false, s.takeoffFlaps = 1;
+  } else if (name == "BushPlane" || name == "Bush plane") {  // the hangar's node is "Bush plane"
+    // Flaps up it stalls at about 27 m/s: lifted off the water at 26 with flaps it fell back in, so it
+    // runs flaps up to 30. Below 38 m/s, banked, it spun. Full flaps on the path cost more than full
+    // power gives back: half.
+    s.stallSpeed = 24, s.rotateSpeed = 30, s.rotatePitch = 7, s.climbSpeed = 36, s.cruiseSpeed = 45, s.cruiseThrottle = 0.7f;
+    s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 12, s.maxBank = 20;
+    // From the flare to a stop on the water it floats and slides some 600 m.
+    s.approachSpeed = 36, s.approachThrottle = 0.45f, s.approachFlaps = 0.5f, s.glideSlope = 0.12f, s.landingRoll = 650;
+    s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false;
   } else if (name == "WaterBomber") {
     s.stallSpeed = 32, s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 45, s.cruiseSpeed = 55;
     s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9;
@@ -156,6 +160,10 @@ void BotPilot::fixedUpdate() {
     flyApproach(*target_);
     return;
   }
+  if (target_->kind == BotTarget::Kind::Drop) {
+    flyDrop(*target_);
+    return;
+  }
   setBrakes(false);
   const float entry = 2 * turnRadius() + 300;
   const Guidance g = lateral(*target_, entry, 50);
@@ -220,6 +228,8 @@ void BotPilot::takeOff() {
 
 void BotPilot::flyLevel(float height, float speed, float clearance) {
   const float dt = engine()->time().fixedDeltaTime;
+  // Once up, the take-off flaps come in: out in cruise their drag eats the speed a turn needs.
+  if (cruised_) setFlaps(0);
   height = std::max(height, groundAhead_ + restHeight_ + clearance);
   const float error = height - node()->position().y;
   if (error > 25) {

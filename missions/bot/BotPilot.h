@@ -17,6 +17,8 @@
 //     first to an entry point behind it, then, facing along it, onto the
 //     line with a look-ahead point, banked at most `maxBank` (less when low
 //     or slow), so it passes a gate's centre along its forward axis;
+//   for a Drop target: along its line at a safe height, releasing the load
+//     where it falls onto the target (BotDrops.h);
 //   for a Land target: along the same line on a `glideSlope` path to the
 //     ground under a point `landingRoll` short of the zone's centre (pitch on
 //     the path's sink rate, throttle on `approachSpeed`, flaps out), at least
@@ -32,6 +34,7 @@
 // down in this file), channel values 0..1. Main thread; allocates nothing in
 // its fixed step.
 #include "engine/core/Component.h"
+#include "missions/bot/BotDrops.h"
 #include "missions/bot/BotTarget.h"
 
 #include <optional>
@@ -87,6 +90,8 @@ class BotPilot : public Component {
   enum class Phase { TakeOff, Climb, Cruise, Approach, Flare, Rollout, Stopped };
 
   Settings settings;
+  /// How loads are dropped on Drop targets (BotDrops.cpp flies them).
+  BotDrops drops;
 
   void start() override;
   void fixedUpdate() override;
@@ -126,6 +131,7 @@ class BotPilot : public Component {
   /// At `height` (at least `clearance` over the ground ahead) and `speed`.
   void flyLevel(float height, float speed, float clearance);
   void flyApproach(const BotTarget& t);
+  void flyDrop(const BotTarget& t);
   void holdPitch(float pitch);
   void holdBank(float bank);
   void steerOnGround(float course);

@@ -3,6 +3,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "missions/cargo/CargoTrigger.h"
+#include "missions/cargo/DropCargoCondition.h"
 #include "missions/core/Mission.h"
 #include "missions/waypoints/ConditionWaypoints.h"
 #include "missions/waypoints/LandWaypoint.h"
@@ -32,7 +34,8 @@ BotTarget targetAt(const Node& n, BotTarget::Kind kind) {
   if (const auto* box = n.getComponent<BoxCollider>()) {
     const Vec3 size = box->size * Vec3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
     t.position = n.transformPoint(box->center);
-    t.radius = 0.5 * (kind == BotTarget::Kind::Land ? std::min(size.x, size.z) : std::min(size.x, size.y));
+    const bool onGround = kind == BotTarget::Kind::Land || kind == BotTarget::Kind::Drop;
+    t.radius = 0.5 * (onGround ? std::min(size.x, size.z) : std::min(size.x, size.y));
   } else if (const auto* sphere = n.getComponent<SphereCollider>()) {
     t.position = n.transformPoint(sphere->center);
     t.radius = sphere->radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
@@ -55,6 +58,10 @@ std::optional<BotTarget> MissionTargets::dueTarget() {
   for (const TimeCondition* timer : m->node()->getComponents<TimeCondition>())
     if (!timer->Started() && timer->_startTrigger && timer->_startTrigger->node()->activeInHierarchy())
       return targetAt(*timer->_startTrigger->node(), BotTarget::Kind::FlyThrough);
+  for (const DropCargoCondition* drops : m->node()->getComponents<DropCargoCondition>())
+    if (drops->Type == ConditionType::WIN)
+      for (const CargoTrigger* t : drops->_triggers)
+        if (t && t->node()->activeInHierarchy()) return targetAt(*t->node(), BotTarget::Kind::Drop);
   for (const ConditionWaypoints* course : m->node()->getComponents<ConditionWaypoints>())
     if (const MissionWaypoint* w = course->DueWaypoint()) {
       const bool land = dynamic_cast<const LandWaypoint*>(w) != nullptr;

@@ -37,6 +37,20 @@ TEST_F(MissionTest, TheGrassStripLandingNamesItsZoneToLandIn) {
   expectTarget(source->dueTarget(), BotTarget::Kind::Land, part(m, "Landing zone"), 20.0);
 }
 
+TEST_F(MissionTest, TheCargoDropNamesItsTargetToDropOnUntilItIsServed) {
+  Mission* m = fly(kCargoDrop);
+  auto source = makeMissionTargets(engine().activeScene());
+  Node* target = part(m, "Target 1");
+  const std::optional<BotTarget> t = source->dueTarget();
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(t->kind, BotTarget::Kind::Drop);
+  // The trigger's middle, 10 m over the runway; the radius is half its 40 m square.
+  EXPECT_LT(distance(t->position, target->position() + Vec3(0, 10, 0)), 0.01f);
+  EXPECT_DOUBLE_EQ(t->radius, 20.0);
+  target->setActive(false);  // as a delivery leaves it
+  EXPECT_FALSE(source->dueTarget());
+}
+
 TEST_F(MissionTest, ACountdownCourseNamesItsStartGateUntilItIsPassed) {
   for (const Fixture f : {kCountdownCourse, kTooShortCountdown}) {
     SCOPED_TRACE(f);
