@@ -156,18 +156,25 @@ void Achievements::OnBuyAircraft() {
   if (unlocked == 5) Earn(7);
 }
 
+void Achievements::TrackCargo(const Component& load) {
+  cargo = load.node();
+  cargoAlive_ = load.lifetime();
+  cargoTracked_ = true;
+}
+
+Node* Achievements::liveCargo() const { return cargoTracked_ && cargoAlive_.expired() ? nullptr : cargo; }
+
 void Achievements::OnDrop() {
-  if (cargo) dropPos = cargo->position();
+  if (Node* load = liveCargo()) dropPos = load->position();
   Log::info(fmt::format("Achievements.OnDrop() {} {} {}", dropPos.x, dropPos.y, dropPos.z));
 }
 
 void Achievements::OnHitTarget() {
   Earn(10);
-  if (!cargo) {
-    Log::error("Achievements.OnHitTarget(): no cargo node in this mission");
-    return;
-  }
-  const float d = distance(dropPos, cargo->position());
+  // Water on a fire hits a target too; only a load has a drop distance.
+  Node* load = liveCargo();
+  if (!load) return;
+  const float d = distance(dropPos, load->position());
   if (!earned(16) && d >= dropDistance) Earn(16);
   Log::info(fmt::format("Achievements.OnHitTarget() {}", d));
 }

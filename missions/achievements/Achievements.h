@@ -24,6 +24,7 @@
 //   19     the aircraft flies into a crash trigger (OnDeath)
 // Missions won and stars come from GameProgress (star 0 of a mission is its win).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ class Achievements : public Component {
   Node* aircraft = nullptr;                    ///< the player aircraft ("Airplane", else the active "Player")
   GAircraft* _Aircraft = nullptr;
   Rigidbody* rb = nullptr;
-  Node* cargo = nullptr;  ///< the load of cargo missions
+  Node* cargo = nullptr;  ///< the load of cargo missions (a mission's load: see TrackCargo)
   Vec3 dropPos{0};        ///< world position of the load at the last drop
   GameProgress* gameProgress = nullptr;
   int levelAmount = 50;
@@ -77,6 +78,9 @@ class Achievements : public Component {
   void OnHitTarget();
   void OnDeath();
   void OnDrop();
+  /// The running mission's load, hung under the aircraft: it lives in the mission and may go
+  /// before the achievements do, so it is read only while `load` lives.
+  void TrackCargo(const Component& load);
   void OnBuyAircraft();
   /// A fire of a fire-fighting mission was put out.
   void OnFireExtinguished();
@@ -86,6 +90,9 @@ class Achievements : public Component {
   void Earn(int i);
 
  private:
+  Node* liveCargo() const;
+  std::weak_ptr<const void> cargoAlive_;  ///< the tracked load's lifetime
+  bool cargoTracked_ = false;
   bool earned(int i) const;
   void findAircraft();
   double nextSearch_ = 0;  ///< s of real time; the aircraft may be switched on after this starts

@@ -6,6 +6,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "missions/achievements/Achievements.h"
+#include "missions/cargo/Cargo.h"
 #include "missions/cargo/CargoTrigger.h"
 #include "missions/core/Mission.h"
 #include "missions/core/MissionScene.h"
@@ -40,6 +42,9 @@ void DropCargoMissionSetup::HangCargo() {
   }
   if (FixedJoint* joint = _cargo->getComponent<FixedJoint>()) joint->connectedBody = player->getComponent<Rigidbody>();
   _cargo->setActive(true);
+  if (Node* a = engine()->find("AchievementManager"))
+    if (Achievements* achievements = a->getComponent<Achievements>())
+      if (const Cargo* load = _cargo->getComponent<Cargo>()) achievements->TrackCargo(*load);
 }
 
 void DropDisable::start() {

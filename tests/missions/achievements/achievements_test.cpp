@@ -21,6 +21,7 @@
 #include "game/progress/Gold.h"
 #include "missions/achievements/AchievementCards.h"
 #include "missions/achievements/Achievements.h"
+#include "missions/cargo/Cargo.h"
 
 namespace wh::test {
 namespace {
@@ -198,6 +199,17 @@ TEST_F(AchievementsTest, EachRuleEarnsItsEntry) {
          t.achievements->cargo = load;
          t.achievements->OnDrop();
          load->setPosition(Vec3(0, 0, 999));
+         t.achievements->OnHitTarget();
+       },
+       {10}},
+      {"a mission's load gone before the hit (it went with its mission) is not read",
+       [](auto& t) {
+         Node* load = t.engine_->createNode("Load");
+         t.achievements->TrackCargo(*load->addComponent<Cargo>());
+         t.achievements->OnDrop();
+         load->setPosition(Vec3(0, 0, 1000));
+         Node::destroy(load);
+         t.engine_->frame(0.0f);  // freed at the frame's end
          t.achievements->OnHitTarget();
        },
        {10}},
