@@ -15,6 +15,7 @@
 #include "game/flow/Initialization.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -63,5 +64,39 @@ void BM_MenuToGameFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuToGameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+/// The Game world as `windhop --headless --scene Game` runs it: the trainer
+/// flying, frames of 1/60 s on the virtual clock. One iteration is 120 s of
+/// game time after the scene load (not timed); x_real_time is game time per
+/// wall second, x_real_time_cpu per second of the process's processor time
+/// (what a loaded machine does not take away).
+void BM_HeadlessGameWorld(benchmark::State& state) {
+  wh::bench::TempDataDir data("flow-bench");
+  wh::Log::setEchoToStderr(false);
+  constexpr double kSeconds = 120;
+  double wall = 0, cpu = 0;
+  for (auto _ : state) {
+    wh::Engine engine;
+    registerScenes(engine);
+    if (!engine.scenes().loadScene("Game") || !engine.scenes().lastError().empty()) {
+      state.SkipWithError("the Game scene does not load");
+      return;
+    }
+    const auto began = Clock::now();
+    const std::clock_t cpuBegan = std::clock();
+    engine.runFor(kSeconds);
+    const double took = std::chrono::duration<double>(Clock::now() - began).count();
+    cpu += static_cast<double>(std::clock() - cpuBegan) / CLOCKS_PER_SEC;
+    if (engine.time().time < kSeconds - 1 || engine.activeScene().name() != "Game") {
+      state.SkipWithError("the Game world did not run its 120 s");
+      return;
+    }
+    wall += took;
+    state.SetIterationTime(took);
+  }
+  state.counters["x_real_time"] = kSeconds * static_cast<double>(state.iterations()) / wall;
+  state.counters["x_real_time_cpu"] = kSeconds * static_cast<double>(state.iterations()) / cpu;
+}
+BENCHMARK(BM_HeadlessGameWorld)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -37,7 +37,10 @@ void pm_interstitial::start() {
   if (instcanvas)
     if (auto* canvas = instcanvas->getComponent<Canvas>()) canvas->referenceResolution = {reference[0], reference[1]};
   if (instImage)
-    if (auto* rt = instImage->node()->getComponent<RectTransform>()) rt->sizeDelta = {picture[0], picture[1]};
+    if (auto* rt = instImage->node()->getComponent<RectTransform>()) {
+      rt->sizeDelta = {picture[0], picture[1]};
+      rt->changed();
+    }
   if (instcanvas) instcanvas->setActive(false);
   if (houseadslink.empty()) return closenow();
 

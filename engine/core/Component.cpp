@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineInternal.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -16,6 +17,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  hierarchyChanged();
   Engine* eng = engine();
   if (!eng || !node_ || !node_->scene() || !node_->scene()->isLive() || !node_->activeInHierarchy()) return;
   if (e)
@@ -26,6 +28,7 @@ void Component::setEnabled(bool e) {
 
 void Component::destroy(Component* c) {
   if (!c || c->destroyed_) return;
+  hierarchyChanged();
   if (Engine* e = c->engine()) EngineInternal::of(*e).destroyLater(c);
 }
 

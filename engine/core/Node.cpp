@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineInternal.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Scene.h"
 
 #include <algorithm>
@@ -12,10 +13,17 @@ namespace wh {
 namespace {
 // Scene files are read into nodes on the loader's worker thread.
 std::atomic<std::uint64_t> g_lookupGeneration{0};
+std::atomic<std::uint64_t> g_hierarchyGeneration{0};
 }  // namespace
 
+std::uint64_t hierarchyGeneration() { return g_hierarchyGeneration.load(std::memory_order_relaxed); }
+void hierarchyChanged() { g_hierarchyGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 std::uint64_t Node::lookupGeneration() { return g_lookupGeneration.load(std::memory_order_relaxed); }
-void Node::lookupsChanged() { g_lookupGeneration.fetch_add(1, std::memory_order_relaxed); }
+void Node::lookupsChanged() {
+  g_lookupGeneration.fetch_add(1, std::memory_order_relaxed);
+  hierarchyChanged();
+}
 
 Node::Node(std::string name) : name_(std::move(name)) { lookupsChanged(); }
 
@@ -155,6 +163,7 @@ void Node::updateActiveInHierarchy(bool parentActive) {
 
 void Node::setActive(bool active) {
   if (activeSelf_ == active) return;
+  hierarchyChanged();
   bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
   activeSelf_ = active;
   if (!parentActive) return;  // nothing changes below an inactive parent
@@ -256,6 +265,7 @@ Component* Node::attach(std::unique_ptr<Component> c, unsigned callMask) {
   raw->node_ = this;
   raw->callMask_ = callMask;
   components_.push_back(std::move(c));
+  hierarchyChanged();
   Engine* e = engine();
   if (e && scene_ && scene_->isLive()) EngineInternal::of(*e).componentAttached(*raw);
   return raw;

@@ -8,6 +8,10 @@
 //     t.op("Reset", &GPivot::Reset);
 //   });
 //
+// A class with a member `onFieldWritten()` hears of every write through its
+// registered fields (scene files, cloning, action lists), so it can learn of
+// an edit without comparing its fields every step.
+//
 // A type registered with `.base<Parent>()` inherits the parent's fields and
 // operations. Another name for a type, so scene files may use either, is one
 // line beside it: WH_REGISTER_ALIAS("GSurfacePivot", "GPivot").
@@ -93,13 +97,16 @@ class TypeBuilder {
     f.typeName = FieldCodec<F>::typeName();
     f.get = [member](const Component& c) { return FieldCodec<F>::toJson(static_cast<const T&>(c).*member); };
     f.set = [member](Component& c, const Json& j, FieldContext& ctx) {
-      return FieldCodec<F>::fromJson(static_cast<T&>(c).*member, j, ctx);
+      std::string err = FieldCodec<F>::fromJson(static_cast<T&>(c).*member, j, ctx);
+      written(static_cast<T&>(c));
+      return err;
     };
     f.copy = [member](const Component& from, Component& to, const CloneMap* m) {
       auto& dst = static_cast<T&>(to).*member;
       dst = static_cast<const T&>(from).*member;
       if constexpr (requires(F& v, const CloneMap& cm) { FieldCodec<F>::remap(v, cm); })
         if (m) FieldCodec<F>::remap(dst, *m);
+      written(static_cast<T&>(to));
     };
     t_.fields.push_back(std::move(f));
     return *this;
@@ -140,6 +147,9 @@ class TypeBuilder {
   }
 
  private:
+  static void written(T& c) {
+    if constexpr (requires { c.onFieldWritten(); }) c.onFieldWritten();
+  }
   ComponentType& t_;
 };
 

@@ -205,6 +205,7 @@ void MeshCollider::setMesh(std::vector<Vec3> v, std::vector<std::int32_t> t) {
   vertices = std::move(v);
   triangles = std::move(t);
   ++revision_;
+  settingsChanged();
 }
 
 void TerrainCollider::setHeights(int samplesX, int samplesZ, Vec2 cell, std::vector<float> h) {
@@ -213,6 +214,7 @@ void TerrainCollider::setHeights(int samplesX, int samplesZ, Vec2 cell, std::vec
   cellSize = cell;
   heights = std::move(h);
   ++revision_;
+  settingsChanged();
 }
 
 float TerrainCollider::sampleHeight(const Vec3& worldPoint) const {

@@ -11,8 +11,13 @@
 // rigid bodies' nodes) once per pair and transition. Disabling a collider (or
 // its node, or destroying it) ends its contacts with an exit call.
 //
-// Shape settings (size, radius, height, center, isTrigger, material) are
-// picked up at the next physics step after they change.
+// Shape settings (center, isTrigger, size, radius, height, direction, the
+// mesh and height data) are read when the collider is enabled and again at the
+// first physics step after that; a later edit is picked up at the next step
+// once it is reported with settingsChanged(), or when the node moves. Writes
+// through scene files, cloning and action lists, setMesh and setHeights report
+// themselves, so a world whose colliders stay put compares no settings per
+// step. The material is read at every contact and needs no report.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -44,6 +49,12 @@ class Collider : public Component {
   /// The rigid body this collider moves with, or null for a static collider.
   Rigidbody* attachedRigidbody() const;
 
+  /// Reports an edit of the shape settings: the shape is rebuilt from them at
+  /// the next physics step (if they differ from what it was built from).
+  void settingsChanged() { ++settingsVersion_; }
+  std::uint64_t settingsVersion() const { return settingsVersion_; }
+  void onFieldWritten() { settingsChanged(); }
+
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
@@ -56,6 +67,7 @@ class Collider : public Component {
   friend struct physics_detail::World;
   friend struct physics_detail::Shape;
   physics_detail::Shape* shape_ = nullptr;
+  std::uint64_t settingsVersion_ = 0;
 };
 
 /// A box of `size` around `center`.

@@ -84,6 +84,9 @@ struct Shape : Object {
   int childIndex = -1;   ///< in the body's compound
   double volume = 0;     ///< m³, for the mass distribution
   std::uint64_t writtenVersion = ~0ull;
+  /// The collider's settingsVersion when its settings were last compared;
+  /// none yet, so the first step after the collider joins reads them.
+  std::uint64_t settingsRead = ~0ull;
   bool inWorld = false;
 };
 

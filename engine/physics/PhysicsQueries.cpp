@@ -99,12 +99,16 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
   const Shape* skipped = nullptr;  ///< a height field answered apart
   bool skipVerticalFields = false;  ///< every height field answered apart
+  const Rigidbody* skipBody = nullptr;  ///< its compound and its triggers are passed over
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (skipVerticalFields) {
+    if (skipVerticalFields || skipBody) {
       auto* o = static_cast<const Object*>(co->getUserPointer());
-      if (o && o->kind == Object::Kind::Shape && answersVertically(*static_cast<const Shape*>(o))) return false;
+      if (skipBody && o && world.rigidbodyOf(o) == skipBody) return false;
+      if (skipVerticalFields && o && o->kind == Object::Kind::Shape &&
+          answersVertically(*static_cast<const Shape*>(o)))
+        return false;
     }
     return objectInMask(co, mask, triggers);
   }
@@ -166,7 +170,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycastDown(const Vec3& origin, float maxDistance, std::uint32_t layerMask,
-                                                    bool includeTriggers) const {
+                                                    bool includeTriggers, const Rigidbody* skip) const {
   btVector3 from, to;
   if (!makeRay(origin, Vec3(0.0f, -1.0f, 0.0f), maxDistance, from, to)) return std::nullopt;
   // The nearest height-field surface below, looked up in its samples.
@@ -186,6 +190,7 @@ std::optional<RaycastHit> PhysicsWorld::raycastDown(const Vec3& origin, float ma
   if (field) end.setY(std::max(to.y(), ground.y - 1e-3));
   RayCollector cb(*impl_, from, end, layerMask, includeTriggers, nullptr);
   cb.skipVerticalFields = true;
+  cb.skipBody = skip;
   if (end.y() < from.y()) impl_->world.rayTest(from, end, cb);
   const double fieldDistance = field ? from.y() - ground.y : 0;
   if (cb.found && (!field || (from.y() - end.y()) * cb.m_closestHitFraction <= fieldDistance)) return cb.best;

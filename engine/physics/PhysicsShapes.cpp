@@ -100,7 +100,9 @@ void World::placeShape(Shape* s) {
 void World::syncShape(Shape& s) {
   Collider& c = *s.collider;
   Node& n = *c.node();
-  bool moved = n.transformVersion() != s.writtenVersion;
+  const bool moved = n.transformVersion() != s.writtenVersion;
+  if (!moved && c.settingsVersion() == s.settingsRead) return;
+  s.settingsRead = c.settingsVersion();
   // The world scale changes only with the pose: an unmoved node keeps the one built with.
   const ShapeParams now = moved ? paramsOf(c, s.kind) : paramsOf(c, s.kind, s.params.scale);
   if (!(now == s.params) || (moved && ownerOf(c) != s.body)) {

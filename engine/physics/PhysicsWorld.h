@@ -73,10 +73,12 @@ class PhysicsWorld : public EngineSystem {
   /// raycast(origin, straight down, maxDistance, layerMask, includeTriggers)
   /// answered cheaply: upright height fields are read from their samples
   /// (exactly where the ray would meet their triangles) and the rest of the
-  /// world is cast only down to that surface.
+  /// world is cast only down to that surface. With `skip`, that body's
+  /// colliders and the triggers it carries are passed over (a vehicle's probe
+  /// of the ground under itself).
   std::optional<RaycastHit> raycastDown(const Vec3& origin, float maxDistance = kInfinity,
                                         std::uint32_t layerMask = kDefaultRaycastLayers,
-                                        bool includeTriggers = false) const;
+                                        bool includeTriggers = false, const Rigidbody* skip = nullptr) const;
   /// Every collider the ray crosses (one hit per collider, its first), nearest first.
   std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                      std::uint32_t layerMask = kDefaultRaycastLayers,

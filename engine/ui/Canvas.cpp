@@ -25,6 +25,7 @@ void Canvas::fitOrientation(int w, int h) {
     matchWidthOrHeight = 0.0f;
   }
   scaleWithScreenSize = true;
+  RectTransform::layoutChanged();
 }
 
 bool Canvas::isRootCanvas() const {

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasSystem.h"
 
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Input.h"
@@ -61,24 +62,59 @@ bool walkedBefore(Engine& engine, const Node* a, const Node* b) {
   return false;
 }
 
+/// A registry entry: `item` in `list` once, `owner` naming the system that lists it.
+template <typename T>
+void join(std::vector<T*>& list, T* item, CanvasSystem*& owner, CanvasSystem* self) {
+  if (owner == self) return;
+  list.push_back(item);
+  owner = self;
+}
+
+template <typename T>
+void leave(std::vector<T*>& list, T* item, CanvasSystem*& owner, CanvasSystem* self) {
+  if (owner != self) return;
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+  owner = nullptr;
+}
+
 }  // namespace
 
 CanvasSystem::CanvasSystem(Engine& engine) : engine_(engine) {}
 
 CanvasSystem::~CanvasSystem() {
   for (Canvas* c : canvases_) c->enlistedIn_ = nullptr;
+  for (Selectable* s : selectables_) s->enlistedIn_ = nullptr;
 }
 
-void CanvasSystem::enlist(Canvas& c) {
-  if (c.enlistedIn_ == this) return;
-  canvases_.push_back(&c);
-  c.enlistedIn_ = this;
+void CanvasSystem::enlist(Selectable& s) { join(selectables_, &s, s.enlistedIn_, this); }
+void CanvasSystem::dismiss(Selectable& s) { leave(selectables_, &s, s.enlistedIn_, this); }
+void CanvasSystem::enlist(Canvas& c) { join(canvases_, &c, c.enlistedIn_, this); }
+void CanvasSystem::dismiss(Canvas& c) { leave(canvases_, &c, c.enlistedIn_, this); }
+
+void CanvasSystem::refreshSelectables() {
+  refreshing_.assign(selectables_.begin(), selectables_.end());
+  Scene* active = &engine_.activeScene();
+  Scene* persistent = &engine_.persistentScene();
+  for (Selectable* s : refreshing_) {
+    if (s->enlistedIn_ != this || !s->isActiveAndEnabled()) continue;
+    Scene* sc = s->node()->scene();
+    if (sc == active || sc == persistent) s->refresh();
+  }
 }
 
-void CanvasSystem::dismiss(Canvas& c) {
-  if (c.enlistedIn_ != this) return;
-  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
-  c.enlistedIn_ = nullptr;
+bool CanvasSystem::layoutCurrent() const {
+  if (laidOutRects_ != RectTransform::layoutGeneration() || laidOutHierarchy_ != hierarchyGeneration() ||
+      laidOutWidth_ != width_ || laidOutHeight_ != height_)
+    return false;
+  // Nothing was destroyed since (that moves the hierarchy count), so these still exist.
+  for (const auto& [canvas, scale] : laidOutScales_)
+    if (canvas->scaleFor(width_, height_) != scale) return false;
+  for (std::size_t i = 0; i < fitCount_; ++i) {
+    const FitText& f = fitTexts_[i];
+    if (f.text->text != f.content || f.text->fontSize != f.fontSize || f.text->wrap != f.wrap || !f.text->fitHeight)
+      return false;
+  }
+  return true;
 }
 
 void CanvasSystem::setScreenSize(int width, int height) {
@@ -105,9 +141,12 @@ const std::vector<Canvas*>& CanvasSystem::rootCanvases() {
 }
 
 void CanvasSystem::layout() {
+  fitCount_ = 0;
+  laidOutScales_.clear();
   for (Canvas* c : rootCanvases()) {
     const float s = c->scaleFor(width_, height_);
     c->scaleFactor_ = s;
+    laidOutScales_.emplace_back(c, s);
     Node& n = *c->node();
     const Vec3 centre{0.5f * static_cast<float>(width_), 0.5f * static_cast<float>(height_), 0.0f};
     if (n.position() != centre) n.setPosition(centre);
@@ -117,6 +156,12 @@ void CanvasSystem::layout() {
     rt.layoutAsRoot({static_cast<float>(width_) / s, static_cast<float>(height_) / s});
     layoutNode(n, rt.rect(), true);
   }
+  // Taken after the walk: what the layout itself wrote (fitted heights, a
+  // slider's anchors, a scroll view's content) is part of its answer.
+  laidOutRects_ = RectTransform::layoutGeneration();
+  laidOutHierarchy_ = hierarchyGeneration();
+  laidOutWidth_ = width_;
+  laidOutHeight_ = height_;
 }
 
 unsigned CanvasSystem::rolesOf(const Component& c) {
@@ -147,7 +192,14 @@ void CanvasSystem::layoutNode(Node& n, const LocalRect& parent, bool root) {
     rt->layoutIn(parent);
     if (present & kTextRole)
       n.forEachComponent<Text>([&](Text& t) {
-        if (t.enabled() && t.fitHeight) rt->setSize({rt->rect().w, t.preferredSize(rt->rect().w).height});
+        if (!t.enabled() || !t.fitHeight) return;
+        rt->setSize({rt->rect().w, t.preferredSize(rt->rect().w).height});
+        if (fitCount_ == fitTexts_.size()) fitTexts_.emplace_back();
+        FitText& f = fitTexts_[fitCount_++];
+        f.text = &t;
+        f.content.assign(t.text);
+        f.fontSize = t.fontSize;
+        f.wrap = t.wrap;
       });
   }
   if (present & kSelectableRole)
@@ -272,8 +324,10 @@ void CanvasSystem::processPointers() {
   const std::int64_t frame = engine_.time().frameCount;
   if (routedFrame_ == frame) return;
   routedFrame_ = frame;
-  // Widgets and game code read the rects this layout leaves, so it runs every frame.
-  layout();
+  // Widgets and game code read the rects the layout leaves: it runs whenever
+  // one of its inputs changed, in time for this frame's reads.
+  refreshSelectables();
+  if (!layoutCurrent()) layout();
   Input& in = engine_.input();
   // Until a pointer shows itself (never, in a headless run) there is nothing to
   // route, so the frame pays for no collect on its behalf.

@@ -17,6 +17,14 @@
 // EndDrag follow the release. See PointerHandler.h for the receiver rule.
 // Until the first touch, press or mouse position away from (0, 0) arrives
 // there is no pointer, and routing lays out but collects nothing.
+//
+// The routing refreshes every enabled Selectable on an active node (their
+// colours and visuals follow their state each frame) but lays out only when
+// an input of the layout changed since the last one: a reported rectangle or
+// widget change (RectTransform::layoutChanged), a node or component made,
+// moved, switched or destroyed (hierarchyGeneration), a new screen size or
+// canvas scale, or a new text, font size or wrap of a text that fits its
+// height. layout(), raycast and buildDrawList always lay out.
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -24,6 +32,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <algorithm>
 #include <vector>
@@ -32,6 +41,8 @@ namespace wh {
 
 class Canvas;
 class Component;
+class Selectable;
+class Text;
 class ComponentType;
 class Graphic;
 class Node;
@@ -69,9 +80,16 @@ class CanvasSystem : public EngineSystem {
 
  private:
   friend class Canvas;
+  friend class Selectable;
   /// Canvases join while enabled on an active node, so no frame walks the scene to find them.
   void enlist(Canvas& c);
   void dismiss(Canvas& c);
+  /// Selectables likewise, for the per-frame refresh.
+  void enlist(Selectable& s);
+  void dismiss(Selectable& s);
+  /// Whether the rects of the last layout still hold (see the top of this file).
+  bool layoutCurrent() const;
+  void refreshSelectables();
 
   struct HitEntry {
     Node* node;
@@ -120,6 +138,22 @@ class CanvasSystem : public EngineSystem {
   std::vector<const Node*> liveNodes_;  ///< nodes met by the last collect, sorted by address
   std::map<int, PointerState> pointers_;
   std::unordered_map<const ComponentType*, unsigned> roles_;  ///< rolesOf's answers by registered type
+
+  /// What the last layout was made from.
+  struct FitText {
+    const Text* text = nullptr;
+    std::string content;  ///< reused, so a layout per frame allocates nothing once grown
+    float fontSize = 0;
+    bool wrap = false;
+  };
+  std::uint64_t laidOutRects_ = ~0ull;      ///< RectTransform::layoutGeneration
+  std::uint64_t laidOutHierarchy_ = ~0ull;  ///< hierarchyGeneration
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;
+  std::vector<std::pair<const Canvas*, float>> laidOutScales_;  ///< root canvases and their factors
+  std::vector<FitText> fitTexts_;
+  std::size_t fitCount_ = 0;
+  std::vector<Selectable*> selectables_;  ///< enabled, in the order they joined
+  std::vector<Selectable*> refreshing_;   ///< this frame's copy: a refresh may switch others
 };
 
 }  // namespace wh

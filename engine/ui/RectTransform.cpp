@@ -3,7 +3,17 @@
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <atomic>
+
 namespace wh {
+
+namespace {
+// Scene files are read into nodes on the loader's worker thread.
+std::atomic<std::uint64_t> g_layoutGeneration{0};
+}  // namespace
+
+void RectTransform::layoutChanged() { g_layoutGeneration.fetch_add(1, std::memory_order_relaxed); }
+std::uint64_t RectTransform::layoutGeneration() { return g_layoutGeneration.load(std::memory_order_relaxed); }
 
 void RectTransform::getWorldCorners(Vec3 out[4]) const {
   const Node* n = node();
@@ -19,6 +29,12 @@ Vec3 RectTransform::worldCenter() const {
   return node() ? node()->transformPoint(c) : c;
 }
 
+void RectTransform::changed() {
+  if (hasWritten_)
+    if (const Node* n = node()) written_ = {n->localPosition().x, n->localPosition().y};
+  layoutChanged();
+}
+
 void RectTransform::setSize(Vec2 size) {
   // The anchor box's own size is size - sizeDelta as of the last layout.
   const Vec2 anchorBox = Vec2{rect_.w, rect_.h} - sizeDelta;
@@ -27,6 +43,7 @@ void RectTransform::setSize(Vec2 size) {
   rect_.h = size.y;
   rect_.x = -pivot.x * size.x;
   rect_.y = -pivot.y * size.y;
+  layoutChanged();  // the place is untouched: a pending move of the node still counts
 }
 
 void RectTransform::set(Vec2 aMin, Vec2 aMax, Vec2 pivotFraction, Vec2 sizeDeltaUnits, Vec2 position) {
@@ -35,6 +52,7 @@ void RectTransform::set(Vec2 aMin, Vec2 aMax, Vec2 pivotFraction, Vec2 sizeDelta
   pivot = pivotFraction;
   sizeDelta = sizeDeltaUnits;
   anchoredPosition = position;
+  changed();
 }
 
 void RectTransform::stretch(float margin) {

@@ -7,14 +7,23 @@
 // the parent's size) mark the anchor box; the node's size is the anchor box's
 // size plus `sizeDelta`; its `pivot` (fraction of its own size) sits at the
 // anchor box's pivot point plus `anchoredPosition`. Layout (CanvasSystem) writes
-// the node's local x and y from this every frame; a direct write of the node's
-// local position between layouts moves `anchoredPosition` by the same amount,
-// so either may be used. Rotation and scale are the node's own.
+// the node's local x and y from this in every frame in which a layout input
+// changed; a direct write of the node's local position between layouts moves
+// `anchoredPosition` by the same amount at the next layout, so either may be
+// used. Rotation and scale are the node's own.
+//
+// The frame's layout runs only after a reported change: set, setSize, stretch,
+// scene files and action lists report their own; code that writes the fields
+// below directly calls changed() after it. Nodes made, moved, switched on or
+// off, components added, enabled or destroyed and a new screen size are seen
+// without a report.
 //
 // Under a root Canvas, world space is screen pixels with the origin at the
 // bottom-left corner (the same frame as Input pointer positions).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+#include <cstdint>
 
 namespace wh {
 
@@ -48,6 +57,18 @@ class RectTransform : public Component {
   void set(Vec2 aMin, Vec2 aMax, Vec2 pivotFraction, Vec2 sizeDeltaUnits, Vec2 position);
   /// Stretches over the whole parent rectangle (with an inset margin in canvas units).
   void stretch(float margin = 0);
+  /// Reports a direct write of the fields above: the next frame lays out
+  /// again. The fields now stand for the node's place: a move of the node's
+  /// local position made before the report is not added to anchoredPosition
+  /// (one made after it still is).
+  void changed();
+  void onFieldWritten() { changed(); }
+
+  /// Reports a change of any layout input that the node trees do not show
+  /// (rectangle fields, canvas settings, a widget's layout): across every engine.
+  static void layoutChanged();
+  /// Grows with every layoutChanged.
+  static std::uint64_t layoutGeneration();
 
   /// Where a screen-pixel ray straight into the screen meets this rectangle's
   /// plane, in local coordinates; false when the plane is edge-on.

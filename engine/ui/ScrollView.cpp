@@ -38,6 +38,7 @@ Vec2 ScrollView::normalizedPosition() const {
 void ScrollView::setNormalizedPosition(Vec2 position) {
   pending_ = {clamp01(position.x), clamp01(position.y)};
   hasPending_ = true;
+  RectTransform::layoutChanged();
 }
 
 bool ScrollView::afterLayout() {
@@ -60,6 +61,7 @@ bool ScrollView::afterLayout() {
   if (std::fabs(move.x) < 1e-4f && std::fabs(move.y) < 1e-4f) return false;
   auto& c = rectTransformOf(*content);
   c.anchoredPosition += move;
+  c.changed();
   return true;
 }
 
@@ -76,7 +78,9 @@ void ScrollView::onPointerEvent(const PointerEvent& e) {
   Vec2 d = e.delta / std::max(scale, 1e-6f);
   if (!horizontal) d.x = 0;
   if (!vertical) d.y = 0;
-  rectTransformOf(*content).anchoredPosition += d;
+  auto& c = rectTransformOf(*content);
+  c.anchoredPosition += d;
+  c.changed();
 }
 
 WH_REGISTER_COMPONENT(ScrollView, [](auto& t) {

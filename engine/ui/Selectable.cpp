@@ -1,18 +1,50 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <unordered_map>
+
 namespace wh {
 
+namespace {
+
+/// `c` as a T, or null. Every control asks this of the components on its node
+/// and on every node above it, every frame; a dynamic_cast across the shared
+/// libraries compares type names as strings, so the answer is kept per
+/// registered type.
+template <typename T>
+T* as(Component& c) {
+  if (c.isDestroyed()) return nullptr;
+  const ComponentType* type = c.type();
+  if (!type) return dynamic_cast<T*>(&c);
+  static std::unordered_map<const ComponentType*, bool> known;
+  auto [it, fresh] = known.try_emplace(type, false);
+  if (fresh) it->second = dynamic_cast<T*>(&c) != nullptr;
+  return it->second ? static_cast<T*>(&c) : nullptr;
+}
+
+}  // namespace
+
 void Selectable::awake() { rectTransformOf(*node()); }
+
+void Selectable::onEnable() {
+  if (Engine* e = engine()) e->system<CanvasSystem>().enlist(*this);
+}
 
 void Selectable::onDisable() {
   pressed_ = false;
   hovered_ = false;
+  if (enlistedIn_) enlistedIn_->dismiss(*this);
+}
+
+Selectable::~Selectable() {
+  if (enlistedIn_) enlistedIn_->dismiss(*this);
 }
 
 bool Selectable::isInteractable() const {
@@ -21,11 +53,12 @@ bool Selectable::isInteractable() const {
   bool blocked = false;
   for (const Node* n = node(); n && !blocked; n = n->parent()) {
     bool stop = false;
-    n->forEachComponent<CanvasGroup>([&](CanvasGroup& g) {
-      if (!g.enabled()) return;
-      blocked = blocked || !g.interactable;
-      stop = stop || g.ignoreParentGroups;
-    });
+    for (const auto& c : n->components()) {
+      const CanvasGroup* g = as<CanvasGroup>(*c);
+      if (!g || !g->enabled()) continue;
+      blocked = blocked || !g->interactable;
+      stop = stop || g->ignoreParentGroups;
+    }
     if (stop) break;
   }
   return !blocked;
@@ -33,7 +66,10 @@ bool Selectable::isInteractable() const {
 
 Graphic* Selectable::target() const {
   if (targetGraphic) return targetGraphic;
-  return node() ? node()->getComponent<Image>() : nullptr;
+  if (!node()) return nullptr;
+  for (const auto& c : node()->components())
+    if (Image* image = as<Image>(*c)) return image;
+  return nullptr;
 }
 
 Vec4 Selectable::currentTransitionColor() const {

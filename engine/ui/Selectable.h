@@ -12,6 +12,7 @@
 
 namespace wh {
 
+class CanvasSystem;
 class Graphic;
 
 class Selectable : public Component, public PointerHandler {
@@ -31,7 +32,9 @@ class Selectable : public Component, public PointerHandler {
   Vec4 currentTransitionColor() const;
 
   void awake() override;
+  void onEnable() override;
   void onDisable() override;
+  ~Selectable() override;
   unsigned pointerEvents() const override;
   void onPointerEvent(const PointerEvent& e) override;
   /// Layout step (CanvasSystem): applies the transition colour and the
@@ -42,6 +45,10 @@ class Selectable : public Component, public PointerHandler {
   Graphic* target() const;
   bool pressed_ = false;
   bool hovered_ = false;
+
+ private:
+  friend class CanvasSystem;
+  CanvasSystem* enlistedIn_ = nullptr;  ///< the system that refreshes it while enabled
 };
 
 }  // namespace wh

@@ -75,20 +75,25 @@ void Slider::refresh() {
   const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
   const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const int axis = horizontal ? 0 : 1;
+  // Refreshed every frame: the layout hears of the anchors only when they move.
+  auto place = [](RectTransform& r, Vec2 aMin, Vec2 aMax) {
+    if (r.anchorMin == aMin && r.anchorMax == aMax) return;
+    r.anchorMin = aMin;
+    r.anchorMax = aMax;
+    r.changed();
+  };
   if (fillRect) {
-    auto& f = rectTransformOf(*fillRect);
-    f.anchorMin = {0, 0};
-    f.anchorMax = {1, 1};
+    Vec2 aMin{0, 0}, aMax{1, 1};
     if (reversed)
-      f.anchorMin[axis] = 1.0f - n;
+      aMin[axis] = 1.0f - n;
     else
-      f.anchorMax[axis] = n;
+      aMax[axis] = n;
+    place(rectTransformOf(*fillRect), aMin, aMax);
   }
   if (handleRect) {
-    auto& h = rectTransformOf(*handleRect);
-    h.anchorMin = {0, 0};
-    h.anchorMax = {1, 1};
-    h.anchorMin[axis] = h.anchorMax[axis] = reversed ? 1.0f - n : n;
+    Vec2 aMin{0, 0}, aMax{1, 1};
+    aMin[axis] = aMax[axis] = reversed ? 1.0f - n : n;
+    place(rectTransformOf(*handleRect), aMin, aMax);
   }
 }
 

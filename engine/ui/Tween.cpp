@@ -109,7 +109,10 @@ Tween Tween::move(RectTransform& rect, const Vec2& to, float duration, TweenOpti
   RectTransform* r = &rect;
   const Vec2 from = rect.anchoredPosition;
   return start(rect, 0.0f, 1.0f, duration,
-               [r, from, to](float f) { r->anchoredPosition = from + (to - from) * f; }, std::move(options));
+               [r, from, to](float f) {
+                 r->anchoredPosition = from + (to - from) * f;
+                 r->changed();
+               }, std::move(options));
 }
 
 bool Tween::isPlaying() const { return state_ && state_->playing; }

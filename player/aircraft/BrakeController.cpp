@@ -18,13 +18,9 @@ void BrakeController::fixedUpdate() {
 
   const Vec3 origin = node()->position();
   PhysicsWorld& world = engine()->system<PhysicsWorld>();
-  const int n = world.raycastAll(hits_, origin, -kVecUp, kInfinity, kAllLayers);
-  for (int i = 0; i < n; ++i) {
-    const RaycastHit& hit = hits_[static_cast<std::size_t>(i)];
-    if (hit.rigidbody == _rigidbody) continue;
-    _isAllowedToBrake = hit.distance < _distanceThreshold;
-    if (_debugging) drawRay(origin, hit.point);
-    break;
+  if (auto hit = world.raycastDown(origin, kInfinity, kAllLayers, false, _rigidbody)) {
+    _isAllowedToBrake = hit->distance < _distanceThreshold;
+    if (_debugging) drawRay(origin, hit->point);
   }
 }
 

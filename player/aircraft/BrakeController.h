@@ -5,17 +5,16 @@
 //      `_brakeInput` (1 1/s while the brake is held, 0 when released);
 //   2. a ray straight down (world) from the node's position, of unlimited
 //      length, decides the permission for the next step: allowed when the
-//      ground lies closer than `_distanceThreshold`; unchanged when nothing is
-//      hit. The aircraft's own colliders (its gear, its fuselage) are not
-//      ground: hits on the node's own rigid body are passed over.
+//      first thing below lies closer than `_distanceThreshold`; unchanged when
+//      nothing is hit. The aircraft's own colliders (its gear, its fuselage)
+//      are not ground: the query passes over the node's own rigid body, so it
+//      stops at the first hit that is not the aircraft.
 // With `_debugging` a cyan line shows the ray to its hit (a LineRenderer child
 // "BrakeController ray", made when first needed).
 //
 // Airbrake writes the same drag: this component goes after it on the node.
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsWorld.h"
-
-#include <vector>
 
 namespace wh {
 
@@ -40,7 +39,6 @@ class BrakeController : public Component {
 
  private:
   void drawRay(const Vec3& from, const Vec3& to);
-  std::vector<RaycastHit> hits_;  ///< kept between steps: the probe allocates nothing once grown
   LineRenderer* debugLine_ = nullptr;
 };
 

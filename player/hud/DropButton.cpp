@@ -1,6 +1,7 @@
 #include "player/hud/DropButton.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/HierarchyChanges.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
@@ -35,13 +36,16 @@ void DropButton::show(bool shown) {
 
 void DropButton::update() {
   if (!key.empty() && engine()->input().getKeyDown(key)) Drop();
-  // The scene is searched for a load every 10th frame until one is found;
-  // after that its state is read every frame, while it exists.
+  // The scene is searched for a load every 10th frame until one is found,
+  // and only when a node or component has come or gone since the last look
+  // (a walk of the whole world: free flight, which has no load, searches
+  // once); after that the load's state is read every frame, while it exists.
   if (cargoAlive_.expired()) {
     cargo_ = nullptr;
     const long long frame = engine()->time().frameCount;
-    if (frame >= nextLook_) {
+    if (frame >= nextLook_ && hierarchyGeneration() != lookedAt_) {
       nextLook_ = frame + 10;
+      lookedAt_ = hierarchyGeneration();
       engine()->findObjectsOfType(found_);
       if (!found_.empty()) {
         cargo_ = found_.front();

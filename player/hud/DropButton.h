@@ -9,6 +9,7 @@
 // the key with it.
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class DropButton : public Component {
   std::weak_ptr<const void> cargoAlive_;
   std::vector<Cargo*> found_;        ///< reused by the look (no allocation once grown)
   long long nextLook_ = 0;           ///< frame of the next look for a load
+  std::uint64_t lookedAt_ = ~0ull;   ///< hierarchyGeneration of the last look that found none
   int shown_ = -1;                   ///< -1 before the first look
 };
 

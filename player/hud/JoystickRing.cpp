@@ -17,7 +17,10 @@ void JoystickRing::start() {
 }
 
 void JoystickRing::rest() {
-  if (ring && hasRest_) rectTransformOf(*ring).anchoredPosition = restAnchor_;
+  if (!ring || !hasRest_) return;
+  auto& r = rectTransformOf(*ring);
+  r.anchoredPosition = restAnchor_;
+  r.changed();
 }
 
 void JoystickRing::onDisable() { rest(); }

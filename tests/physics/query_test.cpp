@@ -191,3 +191,49 @@ TEST_F(PhysicsTest, RaycastDownGivesTheRaysAnswer) {
   EXPECT_GT(otherHits, 100);
   EXPECT_GT(misses, 100);
 }
+
+// A vehicle's probe of the ground under itself: its own colliders (on child
+// nodes too) and the trigger it carries are passed over, while another body
+// below it and the terrain still answer, nearest first.
+TEST_F(PhysicsTest, RaycastDownPassesOverTheSkippedBody) {
+  Node* t = engine.createNode("Ground");
+  t->setPosition({-20, 0, -20});
+  t->addComponent<TerrainCollider>()->setHeights(5, 5, {10, 10}, std::vector<float>(25, 0.0f));
+  Node* plane = box("Plane", {0, 4, 0}, {2, 0.5f, 2}, 100);
+  plane->getComponent<Rigidbody>()->useGravity = false;
+  Node* gear = plane->createChild("Gear");
+  gear->setLocalPosition({0, -1.5f, 0});
+  gear->addComponent<SphereCollider>()->radius = 0.3f;
+  Node* sensor = plane->createChild("Sensor");
+  sensor->setLocalPosition({0, -2.5f, 0});
+  auto* zone = sensor->addComponent<BoxCollider>();
+  zone->size = {1, 0.5f, 1};
+  zone->isTrigger = true;
+  Node* other = box("Other", {6, 1, 0}, {1, 1, 1}, 50);
+  other->getComponent<Rigidbody>()->useGravity = false;
+  engine.stepFixed(1);
+  const auto* own = plane->getComponent<Rigidbody>();
+
+  struct Case {
+    Vec3 from;
+    bool triggers;
+    const Rigidbody* skip;
+    const Node* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {{0, 6, 0}, false, nullptr, plane, 1.75f},
+      {{0, 4, 0}, false, nullptr, gear, 1.2f},
+      {{0, 4, 0}, true, nullptr, gear, 1.2f},
+      {{0, 4, 0}, false, own, t, 4.0f},
+      {{0, 4, 0}, true, own, t, 4.0f},
+      {{6, 4, 0}, false, own, other, 2.5f},
+  };
+  for (const Case& c : cases) {
+    const auto hit = world().raycastDown(c.from, kInfinity, kAllLayers, c.triggers, c.skip);
+    ASSERT_TRUE(hit) << c.expected->name();
+    EXPECT_EQ(hit->node(), c.expected) << c.expected->name();
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4) << c.expected->name();
+  }
+  EXPECT_FALSE(world().raycastDown({0, 4, 0}, 3.0f, kAllLayers, false, own));
+}

@@ -4,10 +4,15 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+#include <vector>
 
 using namespace wh;
 using namespace wh::ui_testing;
@@ -102,4 +107,91 @@ TEST(CanvasLayout, FilledImagesDrawTheirShare) {
   img->fillAmount = 0;
   engine.system<CanvasSystem>().buildDrawList(1280, 720, list);
   EXPECT_TRUE(list.empty());
+}
+
+// The frame lays out only after a change, so each kind of change must reach
+// the rects by the next frame, and the rects it leaves must be those a full
+// layout gives.
+TEST(CanvasLayout, EveryKindOfChangeReachesTheRectsByTheNextFrame) {
+  struct Ui {
+    Engine engine;
+    CanvasSystem& cs = engine.system<CanvasSystem>();
+    Node* canvas = makeCanvas(engine);
+    Node* panel = box(canvas, "Panel", {100, 50}, {400, 200});
+    Node* child = box(panel, "Child", {0, 0}, {-20, -20});
+    Node* caption = box(panel, "Caption", {0, 0}, {100, 10});
+    Node* other = box(canvas, "Other", {0, 0}, {50, 50});
+    Node* fill = box(panel, "Fill", {0, 0}, {0, 0});
+    Text* text = caption->addComponent<Text>();
+    Slider* slider = panel->addComponent<Slider>();
+    Ui() {
+      rectTransformOf(*child).anchorMin = {0, 0};
+      rectTransformOf(*child).anchorMax = {1, 1};
+      rectTransformOf(*other).anchorMin = rectTransformOf(*other).anchorMax = {1, 0.5f};  // on the right edge
+      text->text = "short";
+      text->fontSize = 10;
+      text->fitHeight = true;
+      slider->fillRect = fill;
+      slider->value = 0.5f;
+    }
+    float width(Node* n) { return rectTransformOf(*n).rect().w; }
+    float height(Node* n) { return rectTransformOf(*n).rect().h; }
+    float screenX(Node* n) { return rectTransformOf(*n).worldCenter().x; }
+    float screenWidth(Node* n) {
+      Vec3 w[4];
+      rectTransformOf(*n).getWorldCorners(w);
+      return w[2].x - w[1].x;
+    }
+    /// Every rect and local position, as the frame left them.
+    std::vector<float> state() {
+      std::vector<float> s;
+      for (Node* n : {canvas, panel, child, caption, other, fill}) {
+        const LocalRect& r = rectTransformOf(*n).rect();
+        const Vec3 p = n->localPosition();
+        s.insert(s.end(), {r.x, r.y, r.w, r.h, p.x, p.y, n->localScale().x});
+      }
+      return s;
+    }
+  };
+  struct Case {
+    const char* kind;
+    std::function<void(Ui&)> change;
+    std::function<float(Ui&)> measure;
+    float before, after;
+  };
+  const Case cases[] = {
+      {"size (setSize)", [](Ui& u) { rectTransformOf(*u.panel).setSize({600, 300}); },
+       [](Ui& u) { return u.width(u.child); }, 380, 580},
+      {"anchor (direct write, reported)",
+       [](Ui& u) {
+         auto& rt = rectTransformOf(*u.child);
+         rt.anchorMin = {0.5f, 0};
+         rt.changed();
+       },
+       [](Ui& u) { return u.width(u.child); }, 380, 180},
+      {"text of a text that fits its height (direct write)",
+       [](Ui& u) { u.text->text = "a long caption that wraps onto three lines"; },
+       [](Ui& u) { return u.height(u.caption); }, 12, 36},
+      {"activation", [](Ui& u) { u.child->setActive(true); }, [](Ui& u) { return u.width(u.child); }, 0, 380},
+      {"parent change", [](Ui& u) { u.other->setParent(u.panel, false); },
+       [](Ui& u) { return u.screenX(u.other); }, 1280, 940},
+      {"canvas resize", [](Ui& u) { u.cs.setScreenSize(2560, 1440); },
+       [](Ui& u) { return u.screenWidth(u.panel); }, 400, 800},
+      {"a slider's value (direct write)", [](Ui& u) { u.slider->value = 0.25f; },
+       [](Ui& u) { return u.width(u.fill); }, 200, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Ui u;
+    if (std::string_view(c.kind) == "activation") u.child->setActive(false);
+    u.engine.frame(1.0f / 60);
+    u.engine.frame(1.0f / 60);
+    EXPECT_NEAR(c.measure(u), c.before, 1e-3);
+    c.change(u);
+    u.engine.frame(1.0f / 60);
+    EXPECT_NEAR(c.measure(u), c.after, 1e-3);
+    const std::vector<float> framed = u.state();
+    u.cs.layout();
+    EXPECT_EQ(u.state(), framed);
+  }
 }
