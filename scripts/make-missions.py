@@ -75,7 +75,7 @@ MISSIONS = [
     ("Circuit and landing", "landing", "circuit", "Fly a right-hand circuit over the apron and land on the "
      "narrower zone of runway 36.", "Find the star east of the crosswind turn.", "Win without a restart."),
     ("Round the island", "countdown", "island tour", "Pass the start gate, then fly the lake, its western shore, "
-     "the coast and the town before the clock runs out.", "Find the star over the western hills.",
+     "the coast and the town before the clock runs out.", "Find the star north of the way to the lake.",
      "Win without a restart."),
     # Aircraft 1: the aerobatic, rings and smoke.
     ("First rings", "ring course", "runway", "Fly through the rings set along runway 36.",

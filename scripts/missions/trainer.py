@@ -83,5 +83,5 @@ def missions():
         # 10 Round the island: the lake, its western shore, the coast and the town against the clock.
         _course(10, RUNWAY, [ring("Lake", (-1200, 90, 1300), 270), ring("West shore", (-1900, 110, 300), 180),
                              ring("Coast", (-900, 70, -1850), 90), ring("Town", (900, 100, -1200), 45)],
-                timer=(270, kit.start_gate("Start gate", (0, 70, 800))), star=(-1950, 160, -600)),
+                timer=(270, kit.start_gate("Start gate", (0, 70, 800))), star=(-700, 120, 1450)),
     ]
