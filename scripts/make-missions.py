@@ -55,26 +55,28 @@ PLACES = {
 # (title, kind, place, description, hidden-star hint, third objective)
 MISSIONS = [
     # Aircraft 0: the trainer, from the runway.
-    ("First flight", "course", "runway", "Take off from runway 36, fly the three checkpoints of the circuit and "
-     "land again. The tutorial shows the controls.", "Find the star above the tower.", "Win without a restart."),
-    ("Airfield circuit", "course", "circuit", "Fly the standard circuit round the airfield: crosswind, downwind, "
-     "base and final, through every checkpoint.", "Find the star over the fuel tank.", "Win without a restart."),
-    ("Runway landing", "landing", "runway", "Start on final approach and land on the marked zone of runway 36.",
-     "Find the star on the threshold.", "Win without a restart."),
-    ("Grass strip", "landing", "grass strip", "Fly east to the grass strip and land between its corner markers.",
-     "Find the star by the windsock.", "Win without a restart."),
-    ("Town tour", "course", "town", "Fly the checkpoints over the town's two streets and past the church tower.",
-     "Find the star by the church tower.", "Win without a restart."),
-    ("Coastline", "course", "coast", "Follow the checkpoints along the southern shore from the jetty westward.",
-     "Find the star under the cliffs.", "Win without a restart."),
-    ("Hop to the strip", "countdown", "grass strip", "Reach the grass strip from runway 36 before the clock "
-     "runs out.", "Find the star on the way.", "Win without a restart."),
-    ("Hill valley", "course", "valley", "Fly the checkpoints through the valley between the eastern hills.",
-     "Find the star on the ridge.", "Win without a restart."),
-    ("Touch and go", "landing", "circuit", "Touch down on runway 36, take off again and land on the grass strip.",
-     "Find the star over the apron.", "Win without a restart."),
-    ("Round the island", "countdown", "island tour", "Fly round the island's checkpoints, lake, hills, town and "
-     "coast, before the clock runs out.", "Find the star over the lake.", "Win without a restart."),
+    ("First flight", "course", "runway", "Take off from runway 36 and fly through the three green checkpoints "
+     "north and east of the airfield. The tutorial shows the controls.",
+     "Find the star between the second checkpoint and the airfield.", "Win without a restart."),
+    ("Airfield circuit", "course", "circuit", "Fly the circuit round the airfield: upwind, crosswind, downwind, "
+     "base and final, through every checkpoint.", "Find the star beyond the downwind leg.", "Win without a restart."),
+    ("Runway landing", "landing", "runway", "Fly a left-hand circuit and land on the marked zone of runway 36.",
+     "Find the star west of the downwind leg.", "Win without a restart."),
+    ("Grass strip", "landing", "grass strip", "Fly east past the apron to the grass strip and stop on its marked "
+     "zone.", "Find the star south of the first checkpoint.", "Win without a restart."),
+    ("Town tour", "course", "town", "Fly the rings over the town's main street and past the church, then back "
+     "towards the airfield.", "Find the star by the church tower.", "Win without a restart."),
+    ("Coastline", "course", "coast", "Fly over the jetty, then follow the rings westward along the southern "
+     "shore.", "Find the star over the sea off the beaches.", "Win without a restart."),
+    ("Hop to the strip", "countdown", "grass strip", "Pass the start gate north of runway 36 and stop on the grass "
+     "strip's zone before the clock runs out.", "Find the star on the way.", "Win without a restart."),
+    ("Hill valley", "course", "valley", "Fly north over the lowland, then up the valley between the eastern hills.",
+     "Find the star over the ridge.", "Win without a restart."),
+    ("Circuit and landing", "landing", "circuit", "Fly a right-hand circuit over the apron and land on the "
+     "narrower zone of runway 36.", "Find the star east of the crosswind turn.", "Win without a restart."),
+    ("Round the island", "countdown", "island tour", "Pass the start gate, then fly the lake, its western shore, "
+     "the coast and the town before the clock runs out.", "Find the star north of the way to the lake.",
+     "Win without a restart."),
     # Aircraft 1: the aerobatic, rings and smoke.
     ("First rings", "ring course", "runway", "Fly through the rings set along runway 36.",
      "Find the star in the highest ring.", "Win without a restart."),

@@ -15,18 +15,18 @@
 
 namespace wh {
 
-std::unique_ptr<BotDriver> BotDriver::make(Engine& engine, std::string& error) {
+std::unique_ptr<BotDriver> BotDriver::make(Engine& engine, BotGoal goal, std::string& error) {
   auto source = makeMissionTargets(engine.activeScene());
   if (!source) {
     error = "--bot: no mission targets for scene \"" + engine.activeScene().name() +
             "\": nothing provides them (the missions library registers the source of a running mission)";
     return nullptr;
   }
-  return std::unique_ptr<BotDriver>(new BotDriver(engine, std::move(source)));
+  return std::unique_ptr<BotDriver>(new BotDriver(engine, goal, std::make_unique<GoalTargets>(std::move(source), goal)));
 }
 
-BotDriver::BotDriver(Engine& engine, std::unique_ptr<BotTargetSource> source)
-    : engine_(engine), source_(std::move(source)) {
+BotDriver::BotDriver(Engine& engine, BotGoal goal, std::unique_ptr<GoalTargets> source)
+    : engine_(engine), goal_(goal), source_(std::move(source)) {
   loadedId_ = engine_.scenes().sceneLoaded.add([this](Scene&) { sceneChanged_ = true; });
 }
 
@@ -35,7 +35,8 @@ BotDriver::~BotDriver() { engine_.scenes().sceneLoaded.remove(loadedId_); }
 void BotDriver::follow() {
   if (sceneChanged_) {
     sceneChanged_ = false;
-    source_ = makeMissionTargets(engine_.activeScene());
+    auto source = makeMissionTargets(engine_.activeScene());
+    source_ = source ? std::make_unique<GoalTargets>(std::move(source), goal_) : nullptr;
     pilot_ = nullptr;
   }
   // Counted once the run's progress exists, before the mission can pay anything.
@@ -69,8 +70,10 @@ std::optional<int> BotDriver::beforeFrame() {
       if (!pilot_) {
         pilot_ = plane->addComponent<BotPilot>();
         pilot_->settings = BotPilot::Settings::forAircraft(plane->name());
+        prepared_ = false;
       }
     }
+  if (pilot_ && !prepared_) prepared_ = source_->prepare(pilot_->settings);
   if (pilot_) pilot_->fly(source_->dueTarget());
   trace();
   const std::optional<bool> won = source_->outcome();
@@ -87,8 +90,11 @@ std::optional<int> BotDriver::beforeFrame() {
               "(total %s)\n",
               *won ? "won" : "lost", GameManager::CurrentMission(), engine_.time().time, held - starsBefore_, held,
               GameProgress::_starsPerMission, gold() - goldBefore_, Gold::Format(gold()).c_str());
+  bool met = true;
+  if (const std::string verdict = source_->verdict(met); !verdict.empty()) std::printf("windhop: bot %s\n", verdict.c_str());
   std::fflush(stdout);
-  return *won ? 0 : 1;
+  goalMet_ = met && (*won != (goal_ == BotGoal::Lose));
+  return *won && met ? 0 : 1;
 }
 
 void BotDriver::trace() {
@@ -104,6 +110,20 @@ void BotDriver::trace() {
                phases[static_cast<int>(pilot_->phase())], p.x, p.y, p.z, pilot_->heightAboveGround(), pilot_->pitch(),
                pilot_->climbRate(), pilot_->speed(), pilot_->onGround() ? 1 : 0,
                pilot_->linedUp() ? 1 : 0);
+}
+
+std::string BotDriver::fly(Engine& engine, const std::string& goal, double seconds, const std::function<void()>& frame) {
+  const std::optional<BotGoal> g = botGoalNamed(goal);
+  if (!g) return "no bot goal \"" + goal + "\"";
+  std::string error;
+  std::unique_ptr<BotDriver> bot = make(engine, *g, error);
+  if (!bot) return error;
+  const double until = engine.time().time + seconds;
+  while (engine.time().time < until && !engine.quitRequested()) {
+    if (bot->beforeFrame()) return bot->goalMet_ ? std::string() : "the bot missed its goal \"" + goal + "\"";
+    frame();
+  }
+  return bot->timedOut(seconds);
 }
 
 std::string BotDriver::timedOut(double seconds) const {

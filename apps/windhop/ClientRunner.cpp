@@ -70,7 +70,7 @@ int runClient(const ClientRunOptions& o) {
   std::unique_ptr<BotDriver> bot;
   if (o.bot) {
     std::string err;
-    bot = BotDriver::make(engine, err);
+    bot = BotDriver::make(engine, o.botGoal, err);
     if (!bot) {
       std::fprintf(stderr, "windhop: %s\n", err.c_str());
       return 2;
@@ -102,6 +102,9 @@ int runClient(const ClientRunOptions& o) {
     UiTestDriver driver(engine, step);
     driver.frameFunction = [&client](float dt) { client.frame(dt); };
     UiScript::Hooks hooks;
+    hooks.fly = [&engine](const std::string& goal, double seconds, const std::function<void()>& frame) {
+      return BotDriver::fly(engine, goal, seconds, frame);
+    };
     hooks.screenshot = [&client, step](const std::string& file) {
       client.frame(step, false);
       int w = 0, h = 0;

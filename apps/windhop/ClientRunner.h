@@ -4,6 +4,8 @@
 // frame after N seconds written as PNG, offscreen so no display is needed)
 // and the benchmark mode (N frames as fast as they go, then frames per second
 // and the split between simulation and drawing).
+#include "missions/bot/BotGoals.h"
+
 #include <string>
 
 namespace wh {
@@ -22,6 +24,7 @@ struct ClientRunOptions {
   int mission = -1;         ///< mission the run goes to from the menu; -1: none (the menu waits)
   std::string missionsFile; ///< scene file of missions added to every Game scene; empty: none
   bool bot = false;        ///< fly the running mission with the bot (BotDriver.h), watched in the window
+  BotGoal botGoal = BotGoal::Win;  ///< what the bot sets out to do (BotGoals.h)
 };
 
 /// Returns the process exit code.

@@ -49,7 +49,11 @@ int runHeadless(const HeadlessOptions& options) {
   }
   if (scripted) {
     UiTestDriver driver(engine, options.frameSeconds);
-    if (std::string failed = script.run(engine, driver); !failed.empty()) {
+    UiScript::Hooks hooks;
+    hooks.fly = [&engine](const std::string& goal, double seconds, const std::function<void()>& frame) {
+      return BotDriver::fly(engine, goal, seconds, frame);
+    };
+    if (std::string failed = script.run(engine, driver, hooks); !failed.empty()) {
       std::fprintf(stderr, "windhop: %s\n", failed.c_str());
       return 1;
     }
@@ -58,7 +62,7 @@ int runHeadless(const HeadlessOptions& options) {
     return 0;
   }
   if (options.bot) {
-    std::unique_ptr<BotDriver> bot = BotDriver::make(engine, err);
+    std::unique_ptr<BotDriver> bot = BotDriver::make(engine, options.botGoal, err);
     if (!bot) {
       std::fprintf(stderr, "windhop: %s\n", err.c_str());
       return 2;

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the game loop without a window on the virtual clock: deterministic,
 // silent, input only from scripts. Used by tests, CI and machines without a display.
+#include "missions/bot/BotGoals.h"
+
 #include <string>
 
 namespace wh {
@@ -15,6 +17,7 @@ struct HeadlessOptions {
   int mission = -1;         ///< mission the run goes to from the menu; -1: none (the menu waits)
   std::string missionsFile; ///< scene file of missions added to every Game scene; empty: none
   bool bot = false;    ///< fly the running mission with the bot until it ends (BotDriver.h), at most `seconds`
+  BotGoal botGoal = BotGoal::Win;  ///< what the bot sets out to do (BotGoals.h)
 };
 
 /// Returns the process exit code: 0, or 1 after printing the load error or the failed script step;

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   double seconds = 0;
   int benchFrames = 0, width = 1280, height = 720;
   int plane = -1, mission = -1;
-  std::string missionsFile;
+  std::string missionsFile, botGoal;
   app.add_flag("--headless", headless, "run without window or sound on the virtual clock");
   app.add_flag("--version", version, "print the version and exit");
   app.add_option("--scene", opts.scene, "scene to start, by name")->check(wh::cli::notEmpty("a scene name"));
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
   app.add_flag("--bot", bot,
                "fly the running mission with the bot (in the Game scene unless --scene names another); exit 0 when "
                "won, 1 when lost, 2 when nothing provides the mission's targets");
+  app.add_option("--bot-goal", botGoal,
+                 "what the bot sets out to do: win (the default), star (take the hidden star, then win; exit 1 "
+                 "without it) or lose (the way the mission is meant to be lost: its countdown, missed drops or a crash)");
   if (int status = wh::cli::parse(app, argc, argv, "windhop"); status >= 0) return status;
 
   if (version) {
@@ -123,6 +127,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "windhop: --mission: %s\n", error.c_str());
       return 2;
     }
+  // Each hangar aircraft has ten missions: mission N is flown by aircraft (N - 1) / 10.
+  if (mission >= 1 && plane == -1) plane = (mission - 1) / 10;
+  if (!botGoal.empty()) {
+    const std::optional<wh::BotGoal> goal = wh::botGoalNamed(botGoal);
+    if (!goal) {
+      std::fprintf(stderr, "windhop: --bot-goal: expected win, star or lose, not \"%s\"\n", botGoal.c_str());
+      return 2;
+    }
+    if (!bot) {
+      std::fprintf(stderr, "windhop: --bot-goal is what the bot flies for; it needs --bot\n");
+      return 2;
+    }
+    opts.botGoal = *goal;
+  }
   if (!missionsFile.empty())
     if (std::string error = wh::checkMissionsFile(missionsFile); !error.empty()) {
       std::fprintf(stderr, "windhop: --missions: %s\n", error.c_str());
@@ -175,6 +193,7 @@ int main(int argc, char** argv) {
       wh::ClientRunOptions c;
       c.scene = opts.scene;
       c.bot = bot;
+      c.botGoal = opts.botGoal;
       c.sceneFile = opts.sceneFile;
       c.seconds = bot ? opts.seconds : seconds;
       c.screenshot = screenshot;

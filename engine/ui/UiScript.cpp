@@ -95,6 +95,9 @@ std::string check(const std::vector<std::string>& w) {
     return "expect needs scene NAME, text PATH \"TEXT\", time-scale VALUE, shown PATH or hidden PATH";
   } else if (verb == "screenshot") {
     if (n != 2) return "screenshot needs a file name";
+  } else if (verb == "bot") {
+    if (n < 2 || n > 3 || (w[1] != "win" && w[1] != "star" && w[1] != "lose") || (n == 3 && (!number(w[2], x) || x <= 0)))
+      return "bot needs win, star or lose and optionally the most seconds of game time";
   } else if (verb == "quit") {
     if (n != 1) return "quit takes nothing";
   } else {
@@ -249,6 +252,11 @@ std::string UiScript::runStep(Engine& engine, UiTestDriver& driver, const Step& 
   if (verb == "screenshot") {
     if (!hooks.screenshot) return "screenshots need the window (run without --headless)";
     return hooks.screenshot(w[1]);
+  }
+  if (verb == "bot") {
+    if (!hooks.fly) return "this run has no bot to fly the mission";
+    // Ten minutes of game time bound a mission the bot flies; the step may give another bound.
+    return hooks.fly(w[1], w.size() == 3 ? std::stod(w[2]) : 600.0, [&driver] { driver.frame(); });
   }
   if (verb == "quit") {
     engine.requestQuit();

@@ -16,6 +16,7 @@
 //   expect text Canvas/Menu/Plane "Trainer"
 //   expect time-scale 0
 //   screenshot shots/menu.png   # window only
+//   bot win 600           # the game's bot flies the running mission (a hook of the runner)
 //   quit
 //
 // A fault in the file (unknown step, missing or malformed argument) is found
@@ -47,6 +48,10 @@ class UiScript {
   struct Hooks {
     /// Writes a picture of the frame just drawn; empty or the error. Unset: headless.
     std::function<std::string(const std::string& file)> screenshot;
+    /// Flies the running mission for `goal` ("win", "star" or "lose") at most
+    /// `seconds` of game time, running each frame through `frame`; empty when
+    /// the goal was met, else what happened. Unset: the runner has no bot.
+    std::function<std::string(const std::string& goal, double seconds, const std::function<void()>& frame)> fly;
   };
   /// Runs every step on `driver`; empty when every step held, else "FILE:LINE: what".
   std::string run(Engine& engine, UiTestDriver& driver, const Hooks& hooks = {});

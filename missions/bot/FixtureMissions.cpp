@@ -6,6 +6,7 @@
 #include "engine/core/SceneFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/flow/GameManager.h"
+#include "game/menus/MissionManager.h"
 
 namespace wh {
 
@@ -22,7 +23,22 @@ void FixtureMissions::awake() {
 std::string FixtureMissions::AddToScene(Scene& scene, const std::string& file) {
   SceneFileResult r = SceneFile::load(file, scene.engine());
   if (!r.ok()) return r.error;
-  for (auto& root : r.roots) scene.adopt(std::move(root));
+  std::vector<FixtureMissions*> fixtures;
+  for (auto& root : r.roots) {
+    for (FixtureMissions* f : root->getComponentsInChildren<FixtureMissions>(true)) fixtures.push_back(f);
+    scene.adopt(std::move(root));
+  }
+  // Fixture mission N stands in for the game's own mission N: the mission
+  // manager takes its node as mission N and so switches the game's off.
+  std::vector<MissionManager*> managers;
+  for (auto& root : scene.roots())
+    for (MissionManager* m : root->getComponentsInChildren<MissionManager>(true)) managers.push_back(m);
+  for (FixtureMissions* f : fixtures)
+    for (MissionManager* m : managers) {
+      const auto count = static_cast<std::size_t>(f->node()->childCount());
+      if (m->_missions.size() < count) m->_missions.resize(count, nullptr);
+      for (std::size_t n = 1; n < count; ++n) m->_missions[n] = f->node()->child(static_cast<int>(n));
+    }
   return {};
 }
 

@@ -17,8 +17,10 @@ class FixtureMissions : public Component {
  public:
   void awake() override;
 
-  /// Adds the nodes of scene file `file` to the live `scene`; the error naming
-  /// the file and the place, empty on success.
+  /// Adds the nodes of scene file `file` to the live `scene`, its fixture
+  /// missions in the place of the game's own missions of the same numbers
+  /// (the scene's MissionManager runs them); the error naming the file and
+  /// the place, empty on success.
   static std::string AddToScene(Scene& scene, const std::string& file);
 };
 

@@ -74,3 +74,11 @@ def lose_on_crash():
 
 def lose_after(seconds, start_trigger):
     return {"type": "TimeCondition", "Type": "LOSE", "_timeLimitInSeconds": seconds, "_startTrigger": start_trigger}
+
+
+CHECKPOINT_SIZE = [60, 60, 8]  # m: a checkpoint's opening is 60 m square (Checkpoint.json), 8 m deep
+
+
+def checkpoint(name, pos, yaw=0):
+    """A checkpoint of a course: a wide green hoop to fly through along its forward axis (shown when due)."""
+    return _trigger_node(name, pos, yaw, CHECKPOINT_SIZE, {"type": "MissionWaypoint"}, "../Checkpoint.json")
