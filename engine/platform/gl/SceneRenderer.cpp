@@ -101,6 +101,17 @@ Vec3 eyeOf(const Mat4& viewProj) {
   return glm::inverse(a) * -Vec3(t[0].w, t[1].w, t[3].w);
 }
 
+// The surface shader for one shading: uMode becomes a constant, so the
+// compiler drops the other shadings' code. A software rasteriser runs every
+// branch of a shader whose condition it cannot prove the same for all pixels.
+std::string specialized(const char* source, int mode) {
+  std::string s(source);
+  const std::string uniform = "uniform int uMode;\n";
+  if (auto at = s.find(uniform); at != std::string::npos) s.erase(at, uniform.size());
+  s.insert(s.find('\n') + 1, fmt::format("#define uMode {}\n", mode));
+  return s;
+}
+
 float maxScale(const Mat4& m) {
   return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
@@ -132,17 +143,27 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 std::string SceneRenderer::init() {
-  std::string err = surface_.build(shaders::kSurfaceVertex, shaders::kSurfaceFragment);
-  if (!err.empty()) return "surface shader: " + err;
+  std::string err;
+  for (int mode = 0; mode < kShadeModes; ++mode) {
+    err = surface_[mode].build(specialized(shaders::kSurfaceVertex, mode).c_str(),
+                               specialized(shaders::kSurfaceFragment, mode).c_str());
+    if (!err.empty()) return fmt::format("surface shader (shading {}): {}", mode, err);
+    ShaderProgram& p = surface_[mode];
+    locs_[mode] = {p.loc("uViewProj"), p.loc("uCameraPos"), p.loc("uLightDir"), p.loc("uLightColor"),
+                   p.loc("uAmbient"), p.loc("uFog"), p.loc("uFogColor"), p.loc("uFogRange"), p.loc("uTime"),
+                   p.loc("uSkyTop"), p.loc("uSkyHorizon"), p.loc("uTex"), p.loc("uDetail"), p.loc("uTexOffset"),
+                   p.loc("uTexScale"), p.loc("uColor"), p.loc("uUseTex"), p.loc("uModel"),
+                   p.loc("uNormalMatrix"), p.loc("uTerrain"), p.loc("uRipple"), p.loc("uRippleStrength"),
+                   p.loc("uReflection"), p.loc("uHasReflection"), p.loc("uReflectionProj")};
+    // Texture units: 0 the renderer's picture, 1 the detail noise, 2 a mirror's picture.
+    p.use();
+    glUniform1i(locs_[mode].tex, 0);
+    glUniform1i(locs_[mode].detail, 1);
+    glUniform1i(locs_[mode].reflection, 2);
+  }
+  current_ = -1;
   err = sky_.build(shaders::kSkyVertex, shaders::kSkyFragment);
   if (!err.empty()) return "sky shader: " + err;
-  ShaderProgram& p = surface_;
-  u_ = {p.loc("uViewProj"), p.loc("uCameraPos"), p.loc("uLightDir"), p.loc("uLightColor"), p.loc("uAmbient"),
-        p.loc("uFog"), p.loc("uFogColor"), p.loc("uFogRange"), p.loc("uTime"), p.loc("uSkyTop"),
-        p.loc("uSkyHorizon"), p.loc("uTex"), p.loc("uDetail"), p.loc("uTexOffset"), p.loc("uTexScale"),
-        p.loc("uColor"), p.loc("uMode"), p.loc("uUseTex"), p.loc("uModel"), p.loc("uNormalMatrix"),
-        p.loc("uTerrain"), p.loc("uRipple"), p.loc("uRippleStrength"), p.loc("uReflection"),
-        p.loc("uHasReflection"), p.loc("uReflectionProj")};
   glGenVertexArrays(1, &emptyVao_);
   makeDetailTexture();
   ready_ = true;
@@ -171,7 +192,8 @@ void SceneRenderer::shutdown() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   emptyVao_ = 0;
   detail_.destroy();
-  surface_.destroy();
+  for (ShaderProgram& p : surface_) p.destroy();
+  current_ = -1;
   sky_.destroy();
   ready_ = false;
 }
@@ -432,25 +454,33 @@ void SceneRenderer::drawReflections(Camera& viewer, FrameScene& s, float aspect)
   }
 }
 
+void SceneRenderer::useSurface(ShadeMode shade) {
+  const int mode = std::clamp(static_cast<int>(shade), 0, kShadeModes - 1);
+  if (mode != current_) {
+    surface_[mode].use();
+    current_ = mode;
+  }
+  u_ = &locs_[mode];
+}
+
 void SceneRenderer::setCameraUniforms(const Mat4& viewProj, const Vec3& eye, const FrameScene& s) {
-  surface_.use();
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3f(u_.cameraPos, eye.x, eye.y, eye.z);
-  glUniform3f(u_.lightDir, s.lightDir.x, s.lightDir.y, s.lightDir.z);
-  glUniform3f(u_.lightColor, s.lightColor.x, s.lightColor.y, s.lightColor.z);
-  glUniform1f(u_.ambient, s.ambient);
-  glUniform1i(u_.fog, s.settings->fog ? 1 : 0);
-  Vec4 f = s.settings->fogColor;
-  glUniform3f(u_.fogColor, f.x, f.y, f.z);
-  glUniform2f(u_.fogRange, s.settings->fogStartDistance, s.settings->fogEndDistance);
-  glUniform1f(u_.time, s.time);
+  const Vec4 f = s.settings->fogColor;
   const Vec3 top = rgb(s.settings->skyTopColor), horizon = rgb(s.settings->skyHorizonColor);
-  glUniform3f(u_.skyTop, top.x, top.y, top.z);
-  glUniform3f(u_.skyHorizon, horizon.x, horizon.y, horizon.z);
-  glUniform1i(u_.tex, 0);
-  glUniform1i(u_.detail, 1);
-  glUniform2f(u_.texOffset, 0, 0);
-  glUniform1i(u_.reflection, 2);
+  for (int mode = 0; mode < kShadeModes; ++mode) {
+    useSurface(static_cast<ShadeMode>(mode));
+    glUniformMatrix4fv(u_->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(u_->cameraPos, eye.x, eye.y, eye.z);
+    glUniform3f(u_->lightDir, s.lightDir.x, s.lightDir.y, s.lightDir.z);
+    glUniform3f(u_->lightColor, s.lightColor.x, s.lightColor.y, s.lightColor.z);
+    glUniform1f(u_->ambient, s.ambient);
+    glUniform1i(u_->fog, s.settings->fog ? 1 : 0);
+    glUniform3f(u_->fogColor, f.x, f.y, f.z);
+    glUniform2f(u_->fogRange, s.settings->fogStartDistance, s.settings->fogEndDistance);
+    glUniform1f(u_->time, s.time);
+    glUniform3f(u_->skyTop, top.x, top.y, top.z);
+    glUniform3f(u_->skyHorizon, horizon.x, horizon.y, horizon.z);
+    glUniform2f(u_->texOffset, 0, 0);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, detail_.id);
   glActiveTexture(GL_TEXTURE0);
@@ -481,10 +511,10 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const FrameScene& s) {
 }
 
 void SceneRenderer::setMaterial(const MaterialInfo& m, const Vec4& color, unsigned tex, Vec2 texScale) {
-  glUniform4f(u_.color, color.x, color.y, color.z, color.w);
-  glUniform1i(u_.mode, static_cast<int>(m.shade));
-  glUniform1i(u_.useTex, tex ? 1 : 0);
-  glUniform2f(u_.texScale, texScale.x, texScale.y);
+  useSurface(m.shade);
+  glUniform4f(u_->color, color.x, color.y, color.z, color.w);
+  glUniform1i(u_->useTex, tex ? 1 : 0);
+  glUniform2f(u_->texScale, texScale.x, texScale.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   switch (m.blend) {
@@ -507,31 +537,32 @@ void SceneRenderer::setWaterValues(const Renderer& r) {
   const Vec4* b = r.values.vector("_BumpMap2Offset");
   const Vec4* strength = r.values.vector("_NormalMultiplier");
   const Vec2 ra = a ? Vec2(*a) : Vec2(t * 0.010f, t * 0.004f), rb = b ? Vec2(*b) : Vec2(t * -0.006f, t * -0.009f);
-  glUniform4f(u_.ripple, ra.x, ra.y, rb.x, rb.y);
-  glUniform2f(u_.rippleStrength, strength ? strength->x : 0.1f, strength ? strength->y : 0.1f);
+  glUniform4f(u_->ripple, ra.x, ra.y, rb.x, rb.y);
+  glUniform2f(u_->rippleStrength, strength ? strength->x : 0.1f, strength ? strength->y : 0.1f);
   // The mirror's picture, never while drawing into it.
   const std::string* name = mirrorPass_ ? nullptr : r.values.texture("_ReflectionTex");
   const Mat4* proj = r.values.matrix("_ProjMatrix");
   auto rt = name && proj && !name->empty() ? targets_.find(*name) : targets_.end();
   if (rt == targets_.end() || !rt->second.fbo) {
-    glUniform1i(u_.hasReflection, 0);
+    glUniform1i(u_->hasReflection, 0);
     return;
   }
   // _ProjMatrix takes the surface's unscaled local space; the shader has world positions.
   const Vec3 scale = r.node()->lossyScale();
   const Mat4 fromWorld =
       *proj * glm::inverse(r.node()->localToWorld() * glm::scale(Mat4(1.0f), Vec3(1.0f) / scale));
-  glUniformMatrix4fv(u_.reflectionProj, 1, GL_FALSE, glm::value_ptr(fromWorld));
-  glUniform1i(u_.hasReflection, 1);
+  glUniformMatrix4fv(u_->reflectionProj, 1, GL_FALSE, glm::value_ptr(fromWorld));
+  glUniform1i(u_->hasReflection, 1);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, rt->second.color);
   glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::drawItem(const Item& it) {
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(it.model));
+  useSurface(it.material.shade);
+  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(it.model));
   Mat4 nm = glm::transpose(glm::inverse(it.model));
-  glUniformMatrix4fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+  glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
   if (it.material.shade == ShadeMode::Water && it.renderer) setWaterValues(*it.renderer);
   setMaterial(it.material, it.color, it.texture, Vec2(1));
   it.part->mesh.draw();
@@ -590,11 +621,12 @@ void SceneRenderer::drawCamera(const Camera& cam, FrameScene& s, int width, int 
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
   for (const Item& it : opaque_) drawItem(it);
   static const Mat4 kIdentity(1.0f);
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(kIdentity));
-  glUniformMatrix4fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(kIdentity));
   for (auto& [owner, batch] : batches_)
     for (const BatchCell& c : batch.cells) {
       if (!frustum.seesSphere(c.centre, c.radius)) continue;
+      useSurface(c.material.shade);
+      glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(kIdentity));
+      glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(kIdentity));
       setMaterial(c.material, Vec4(1), 0, Vec2(1));
       c.mesh.draw();
       ++stats_.drawCalls;
@@ -604,7 +636,7 @@ void SceneRenderer::drawCamera(const Camera& cam, FrameScene& s, int width, int 
     if (t->isActiveAndEnabled()) drawTerrain(*t, s);
   if (cam.clearFlags == CameraClearFlags::Skybox) {
     drawSky(viewProj, s);
-    surface_.use();
+    current_ = -1;  // the sky's program is in use
     glEnable(GL_CULL_FACE);
   }
 
@@ -655,6 +687,7 @@ void SceneRenderer::drawTerrain(const TerrainRenderer& t, FrameScene& s) {
     MeshData mesh;
     tm.chunks.clear();
     const int chunk = 32;  // cells along each side
+    constexpr std::uint32_t kCoarse = 4;  // cells per coarse quad
     for (int z0 = 0; z0 + 1 < cz; z0 += chunk)
       for (int x0 = 0; x0 + 1 < cx; x0 += chunk) {
         int x1 = std::min(x0 + chunk, cx - 1), z1 = std::min(z0 + chunk, cz - 1);
@@ -681,6 +714,17 @@ void SceneRenderer::drawTerrain(const TerrainRenderer& t, FrameScene& s) {
             mesh.indices.insert(mesh.indices.end(), {i, i + w, i + 1, i + 1, i + w, i + w + 1});
           }
         c.indexCount = static_cast<int>(mesh.indices.size()) - c.firstIndex;
+        // The same chunk over every fourth sample, for reflections: rippled, nobody sees its seams.
+        c.coarseFirst = static_cast<int>(mesh.indices.size());
+        const auto rows = static_cast<std::uint32_t>(z1 - z0 + 1);
+        for (std::uint32_t z = 0; z + 1 < rows; z += kCoarse)
+          for (std::uint32_t x = 0; x + 1 < w; x += kCoarse) {
+            const std::uint32_t zn = std::min(z + kCoarse, rows - 1), xn = std::min(x + kCoarse, w - 1);
+            const std::uint32_t a = base + z * w + x, b = base + zn * w + x, c1 = base + z * w + xn,
+                                d = base + zn * w + xn;
+            mesh.indices.insert(mesh.indices.end(), {a, b, c1, c1, b, d});
+          }
+        c.coarseCount = static_cast<int>(mesh.indices.size()) - c.coarseFirst;
         c.centre = (lo + hi) * 0.5f;
         c.radius = glm::length(hi - lo) * 0.5f;
         tm.chunks.push_back(c);
@@ -689,10 +733,11 @@ void SceneRenderer::drawTerrain(const TerrainRenderer& t, FrameScene& s) {
     tm.key = key;
   }
   const Mat4& world = t.node()->localToWorld();
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(world));
+  useSurface(ShadeMode::Terrain);
+  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(world));
   Mat4 nm = glm::transpose(glm::inverse(world));
-  glUniformMatrix4fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
-  glUniform2f(u_.terrain, t.waterLevel, t.snowHeight);
+  glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+  glUniform2f(u_->terrain, t.waterLevel, t.snowHeight);
   MaterialInfo m{ShadeMode::Terrain, BlendMode::Opaque};
   unsigned tex = texture(t.texture);
   setMaterial(m, t.color, tex, Vec2(1.0f / 8.0f));
@@ -700,9 +745,10 @@ void SceneRenderer::drawTerrain(const TerrainRenderer& t, FrameScene& s) {
   float scale = maxScale(world);
   for (const TerrainChunk& c : tm.chunks) {
     if (!frustum.seesSphere(transformPoint(world, c.centre), c.radius * scale)) continue;
-    tm.mesh.drawRange(c.firstIndex, c.indexCount);
+    const int first = mirrorPass_ ? c.coarseFirst : c.firstIndex, count = mirrorPass_ ? c.coarseCount : c.indexCount;
+    tm.mesh.drawRange(first, count);
     ++stats_.drawCalls;
-    stats_.triangles += c.indexCount / 3;
+    stats_.triangles += count / 3;
   }
   (void)s;
 }
@@ -736,14 +782,14 @@ void SceneRenderer::drawLines(const LineRenderer& line, const Vec3& eye) {
     }
   }
   stream_.upload(streamVertices_, streamIndices_);
-  Mat4 id(1.0f);
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(id));
-  glUniformMatrix4fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(id));
   MaterialInfo m =
       line.material.empty() ? MaterialInfo{ShadeMode::VertexColor, BlendMode::Alpha} : material(line.material);
   if (m.shade == ShadeMode::Lit) m.shade = ShadeMode::VertexColor;
   if (m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
   setMaterial(m, Vec4(1), texture(line.texture), line.textureScale);
+  const Mat4 id(1.0f);
+  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(id));
+  glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(id));
   stream_.drawRange(0, static_cast<int>(streamIndices_.size()));
   ++stats_.drawCalls;
   stats_.triangles += static_cast<long long>(streamIndices_.size() / 3);
@@ -770,13 +816,13 @@ void SceneRenderer::drawParticles(const ParticleEmitter& e, const Vec3& eye, con
   }
   (void)eye;
   stream_.upload(streamVertices_, streamIndices_);
-  Mat4 id(1.0f);
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(id));
-  glUniformMatrix4fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(id));
   MaterialInfo m = e.material.empty() ? MaterialInfo{ShadeMode::Particle, BlendMode::Alpha} : material(e.material);
   if (m.shade == ShadeMode::Lit) m.shade = ShadeMode::Particle;
   if (m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
   setMaterial(m, Vec4(1), texture(e.texture), Vec2(1));
+  const Mat4 id(1.0f);
+  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(id));
+  glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(id));
   stream_.drawRange(0, static_cast<int>(streamIndices_.size()));
   ++stats_.drawCalls;
   stats_.triangles += static_cast<long long>(streamIndices_.size() / 3);

@@ -77,6 +77,7 @@ class SceneRenderer {
   };
   struct TerrainChunk {
     int firstIndex = 0, indexCount = 0;
+    int coarseFirst = 0, coarseCount = 0;  ///< every fourth sample: what reflections draw
     Vec3 centre{0};  ///< node-local
     float radius = 0;
   };
@@ -110,7 +111,7 @@ class SceneRenderer {
   /// Uniform locations of the surface shader, looked up once.
   struct SurfaceUniforms {
     int viewProj, cameraPos, lightDir, lightColor, ambient, fog, fogColor, fogRange, time, skyTop, skyHorizon;
-    int tex, detail, texOffset, texScale, color, mode, useTex, model, normalMatrix, terrain;
+    int tex, detail, texOffset, texScale, color, useTex, model, normalMatrix, terrain;
     int ripple, rippleStrength, reflection, hasReflection, reflectionProj;
   };
   struct Item {
@@ -145,8 +146,12 @@ class SceneRenderer {
   const MaterialInfo& material(const std::string& name);
   void makeDetailTexture();
 
-  ShaderProgram surface_;
-  SurfaceUniforms u_{};
+  static constexpr int kShadeModes = 6;  ///< ShadeMode's values
+  void useSurface(ShadeMode shade);
+  ShaderProgram surface_[kShadeModes];   ///< one program per shading
+  SurfaceUniforms locs_[kShadeModes]{};
+  const SurfaceUniforms* u_ = &locs_[0];  ///< of the program in use
+  int current_ = -1;                     ///< shading whose program is in use, −1 for none
   ShaderProgram sky_;
   GlTexture detail_;
   unsigned emptyVao_ = 0;

@@ -52,7 +52,8 @@ void main() {
 }
 )";
 
-// Modes: 0 lit, 1 unlit, 2 water, 3 terrain, 4 soft particle, 5 unlit vertex colour (lines).
+// Modes: 0 lit, 1 unlit, 2 water, 3 terrain, 4 soft particle, 5 unlit vertex colour (lines). The
+// renderer builds one program per mode, uMode a constant in each (see SceneRenderer).
 // uDetail: a tiling value-noise picture (texture unit 1) for terrain grain and water ripples.
 const char* const kSurfaceFragment = R"(#version 330 core
 in vec3 vWorld;
