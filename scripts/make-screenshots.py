@@ -18,9 +18,11 @@ a second, before it has fallen far; the helicopter 8 m over the apron, as in a
 hover, seen from below).
 
 Smoke picture (docs/screenshots/aerobatic_smoke.png): the same kind of scene with
-the aerobatic released high above the runway, nose down, with its smoke on
-(the trails channel is on from the start), shot from the side after a few
-seconds of its dive and pull-out, its trail behind it.
+the aerobatic released 1200 m up south of the airfield, nose down 85 degrees at
+full throttle, with its smoke on (the trails channel is on from the start) and
+its elevator held in a gentle pull: it comes out of the dive and goes on over
+the top into a full loop; the picture is taken from the side as the loop
+closes, the trail drawing the loop.
 
 Gun pictures (docs/screenshots/gun_tracers.png, gun_explosion.png and
 gun_impact.png): the gunnery range of tests/flight/data/scenes/gunnery.json,
@@ -113,8 +115,14 @@ SHOTS = [
 ]
 
 
-# The smoke picture: aircraft, release point, attitude (pitch, yaw, roll), camera (x, y, z, pitch, yaw), seconds.
-SMOKE_SHOT = ("aerobatic.json", (0, 320, -470), (20, 0, 0), (-110, -50, 40, 5, 90), 4)
+# The smoke picture: aircraft, release point, attitude (pitch, yaw, roll), camera (x, y, z, pitch, yaw),
+# seconds, components set on the root: full throttle and the elevator held at 0.62 (a gentle pull) from
+# the release, which pulls the dive out and carries on over the top into a loop that closes after about
+# 21 s (windhop-lab fly content/aircraft/aerobatic.json --speed 0 --pitch -85 --altitude 1200
+# --throttle 1 --elevator 0.62 shows the same path); the trail keeps the last 18 s.
+SMOKE_SHOT = ("aerobatic.json", (0, 1200, -1300), (85, 0, 0), (-620, -40, 240, 0, 90), 22,
+              [{"type": "GAircraft", "inputThrottleSource": "user", "inputThrottle_output": 1.0,
+                "inputElevatorSource": "user", "inputElevator_output": 0.62}])
 
 
 def scene(prefab, pos, cam, air, attitude=(0, 0, 0), components=()):
@@ -689,9 +697,9 @@ def main():
             ad_shots(exe, build, out, tmp)
             return
         def smoke_shot():
-            prefab, pos, attitude, cam, seconds = SMOKE_SHOT
+            prefab, pos, attitude, cam, seconds, components = SMOKE_SHOT
             path = os.path.join(tmp, "aerobatic_smoke.json")
-            json.dump(scene(prefab, pos, cam, 0, attitude), open(path, "w"))
+            json.dump(scene(prefab, pos, cam, 0, attitude, components), open(path, "w"))
             shoot(os.path.join(out, "aerobatic_smoke.png"), seconds, ["--scene-file", path], (960, 540))
 
         if only == "look":

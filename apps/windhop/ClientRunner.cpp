@@ -142,21 +142,26 @@ int runClient(const ClientRunOptions& o) {
 
   if (bench) {
     double sim = 0, draw = 0;
+    long long calls = 0, triangles = 0, cameras = 0;
     double start = seconds();
     int done = 0;
     for (; done < o.benchFrames; ++done) {
       if (!client.frame(step)) break;
       sim += client.lastTiming().simulationSeconds;
       draw += client.lastTiming().drawingSeconds;
+      const RenderStats& r = client.sceneRenderer().stats();
+      calls += r.drawCalls;
+      triangles += r.triangles;
+      cameras += r.cameras;
     }
     double total = seconds() - start;
     int n = std::max(done, 1);
     std::printf(
         "windhop: %d frames at %d×%d in %.2f s: %.1f frames per second; per frame %.2f ms simulation, %.2f ms "
-        "drawing, %.2f ms other (%s, scene \"%s\")\n",
+        "drawing, %.2f ms other; %lld cameras, %lld draws, %lld triangles (%s, scene \"%s\")\n",
         done, client.window().width(), client.window().height(), total, done / std::max(total, 1e-9), sim / n * 1000.0,
-        draw / n * 1000.0, (total - sim - draw) / n * 1000.0, client.window().rendererName().c_str(),
-        engine.activeScene().name().c_str());
+        draw / n * 1000.0, (total - sim - draw) / n * 1000.0, cameras / n, calls / n, triangles / n,
+        client.window().rendererName().c_str(), engine.activeScene().name().c_str());
     return 0;
   }
 

@@ -9,6 +9,21 @@
 
 namespace wh {
 
+void MaterialValues::setTexture(std::string_view name, std::string_view texture) {
+  for (Slot<std::string>& s : textures_)
+    if (s.name == name) {
+      if (s.value != texture) s.value.assign(texture);
+      return;
+    }
+  textures_.push_back({std::string(name), std::string(texture)});
+}
+
+void MaterialValues::clear() {
+  vectors_.clear();
+  matrices_.clear();
+  textures_.clear();
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
   if (customProjection) return *customProjection;
   // Left-handed view space (+Z forward) into OpenGL clip space.
@@ -146,6 +161,7 @@ WH_REGISTER_COMPONENT(ParticleEmitter, [](auto& t) {
   t.field("maxParticles", &ParticleEmitter::maxParticles);
   t.op("Emit", &ParticleEmitter::emit);
 })
+WH_REGISTER_COMPONENT(StaticBatch, [](auto& t) { t.field("cellSize", &StaticBatch::cellSize); })
 WH_REGISTER_COMPONENT(Camera, [](auto& t) {
   t.field("fieldOfView", &Camera::fieldOfView);
   t.field("nearClipPlane", &Camera::nearClipPlane);

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 #include <glm/gtc/matrix_access.hpp>
 
@@ -95,6 +96,10 @@ Camera* MirrorReflectionCustom::OnWillRenderObject(Camera& current, float aspect
   const Mat4 oblique = CalculateObliqueMatrix(current.projectionMatrix(aspect), clip);
   r.node()->setPositionAndRotation(current.node()->position(), current.node()->rotation());
   r.customProjection = oblique * mirroredView * glm::inverse(view);
+  if (auto* surface = node()->getComponent<Renderer>()) {
+    surface->values.setTexture("_ReflectionTex", m_ReflectionTexture);
+    surface->values.setMatrix("_ProjMatrix", ProjMatrix(current.projectionMatrix(aspect) * view));
+  }
 
   s_InsideRendering = false;
   return &r;
@@ -105,6 +110,7 @@ void MirrorReflectionCustom::onDisable() {
     if (reflection && !reflection->isDestroyed()) Node::destroy(reflection->node());
   m_ReflectionCameras.clear();
   m_ReflectionTexture.clear();
+  if (auto* surface = node()->getComponent<Renderer>()) surface->values.setTexture("_ReflectionTex", "");
   m_OldReflectionTextureSize = 0;
 }
 

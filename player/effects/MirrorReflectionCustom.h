@@ -12,13 +12,16 @@
 // It renders into one square render target named "__MirrorReflection<id>" of
 // m_TextureSize pixels, made again when the size changes. The surface's
 // material then takes the target as "_ReflectionTex" and the matrix
-// "_ProjMatrix" (ProjMatrix). `s_InsideRendering` keeps a reflection from
-// rendering itself.
+// "_ProjMatrix" (ProjMatrix), both set on the node's renderer's material
+// values for the camera about to draw it. `s_InsideRendering` keeps a
+// reflection from rendering itself.
 //
-// The window client does not draw these reflection cameras yet (it has no
-// mirrored-culling pass): the game's water shows the sky through its shader.
+// The window client calls OnWillRenderObject before each screen camera
+// that sees the surface and draws the returned camera first, its faces
+// culled mirrored; headless runs never call it and the surface shows the sky.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
 
 #include <cstdint>
 #include <map>
@@ -28,7 +31,7 @@ namespace wh {
 
 class Camera;
 
-class MirrorReflectionCustom : public Component {
+class MirrorReflectionCustom : public WillRenderObject {
  public:
   bool m_DisablePixelLights = true;
   int m_TextureSize = 256;             ///< px, side of the square render target
@@ -53,7 +56,7 @@ class MirrorReflectionCustom : public Component {
 
   /// Before `current` draws the surface: keeps the render target and the reflection camera up to date.
   /// Returns the reflection camera, or null when it skipped (disabled, inside a reflection).
-  Camera* OnWillRenderObject(Camera& current, float aspect);
+  Camera* OnWillRenderObject(Camera& current, float aspect) override;
 
   void onDisable() override;
 };

@@ -31,6 +31,10 @@ void water1::update() {
   const float t = static_cast<float>(t_);
   _NormalMultiplier = std::cos(t * direction1frequency) * direction1amplitude + direction1offset;
   _NormalMultiplier2 = std::sin(t * direction2frequency) * direction2amplitude + direction2offset;
+  MaterialValues& v = renderer_->values;
+  v.setVector("_BumpMapOffset", Vec4(_BumpMapOffset, 0, 0));
+  v.setVector("_BumpMap2Offset", Vec4(_BumpMap2Offset, 0, 0));
+  v.setVector("_NormalMultiplier", Vec4(_NormalMultiplier, _NormalMultiplier2, 0, 0));
 }
 
 WH_REGISTER_COMPONENT(water1, [](auto& t) {

@@ -7,8 +7,11 @@
 // normal strengths breathe:
 //   _NormalMultiplier  = cos(t · direction1frequency) · direction1amplitude + direction1offset
 //   _NormalMultiplier2 = sin(t · direction2frequency) · direction2amplitude + direction2offset
-// with t the seconds since the surface started. The results are the material
-// values below; a surface without a renderer is left alone.
+// with t the seconds since the surface started. The results are the fields
+// below, also set as the renderer's material values "_BumpMapOffset",
+// "_BumpMap2Offset" (x, y) and "_NormalMultiplier" (x: the first, y: the
+// second), which the window client's water shader reads; a surface without
+// a renderer is left alone.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

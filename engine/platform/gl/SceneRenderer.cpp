@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace wh {
 
@@ -90,6 +92,30 @@ struct Frustum {
   }
 };
 
+// Where a projection's viewer stands: the point its view-projection maps to
+// x = y = w = 0 (rows 0, 1 and 3; an oblique near plane changes only row 2).
+// For a mirrored view it is the viewer's mirror image.
+Vec3 eyeOf(const Mat4& viewProj) {
+  const Mat4 t = glm::transpose(viewProj);  // t[i]: row i
+  const Mat3 a = glm::transpose(Mat3(Vec3(t[0]), Vec3(t[1]), Vec3(t[3])));
+  return glm::inverse(a) * -Vec3(t[0].w, t[1].w, t[3].w);
+}
+
+// The surface shader for one shading: uMode becomes a constant, so the
+// compiler drops the other shadings' code. A software rasteriser runs every
+// branch of a shader whose condition it cannot prove the same for all pixels.
+std::string specialized(const char* source, int mode) {
+  std::string s(source);
+  const std::string uniform = "uniform int uMode;\n";
+  if (auto at = s.find(uniform); at != std::string::npos) s.erase(at, uniform.size());
+  s.insert(s.find('\n') + 1, fmt::format("#define uMode {}\n", mode));
+  return s;
+}
+
+float maxScale(const Mat4& m) {
+  return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
 }  // namespace
 
 void SceneRenderer::makeDetailTexture() {
@@ -109,14 +135,33 @@ struct SceneRenderer::FrameScene {
   std::vector<TerrainRenderer*> terrains;
   std::vector<LineRenderer*> lines;
   std::vector<ParticleEmitter*> particles;
+  std::vector<WillRenderObject*> hooks;
+  std::vector<StaticBatch*> batches;
 };
 
 SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 std::string SceneRenderer::init() {
-  std::string err = surface_.build(shaders::kSurfaceVertex, shaders::kSurfaceFragment);
-  if (!err.empty()) return "surface shader: " + err;
+  std::string err;
+  for (int mode = 0; mode < kShadeModes; ++mode) {
+    err = surface_[mode].build(specialized(shaders::kSurfaceVertex, mode).c_str(),
+                               specialized(shaders::kSurfaceFragment, mode).c_str());
+    if (!err.empty()) return fmt::format("surface shader (shading {}): {}", mode, err);
+    ShaderProgram& p = surface_[mode];
+    locs_[mode] = {p.loc("uViewProj"), p.loc("uCameraPos"), p.loc("uLightDir"), p.loc("uLightColor"),
+                   p.loc("uAmbient"), p.loc("uFog"), p.loc("uFogColor"), p.loc("uFogRange"), p.loc("uTime"),
+                   p.loc("uSkyTop"), p.loc("uSkyHorizon"), p.loc("uTex"), p.loc("uDetail"), p.loc("uTexOffset"),
+                   p.loc("uTexScale"), p.loc("uColor"), p.loc("uUseTex"), p.loc("uModel"),
+                   p.loc("uNormalMatrix"), p.loc("uTerrain"), p.loc("uRipple"), p.loc("uRippleStrength"),
+                   p.loc("uReflection"), p.loc("uHasReflection"), p.loc("uReflectionProj")};
+    // Texture units: 0 the renderer's picture, 1 the detail noise, 2 a mirror's picture.
+    p.use();
+    glUniform1i(locs_[mode].tex, 0);
+    glUniform1i(locs_[mode].detail, 1);
+    glUniform1i(locs_[mode].reflection, 2);
+  }
+  current_ = -1;
   err = sky_.build(shaders::kSkyVertex, shaders::kSkyFragment);
   if (!err.empty()) return "sky shader: " + err;
   glGenVertexArrays(1, &emptyVao_);
@@ -139,11 +184,16 @@ void SceneRenderer::shutdown() {
   targets_.clear();
   for (auto& [k, t] : terrains_) t.mesh.destroy();
   terrains_.clear();
+  for (auto& [k, b] : batches_)
+    for (auto& c : b.cells) c.mesh.destroy();
+  batches_.clear();
+  batched_.clear();
   stream_.destroy();
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   emptyVao_ = 0;
   detail_.destroy();
-  surface_.destroy();
+  for (ShaderProgram& p : surface_) p.destroy();
+  current_ = -1;
   sky_.destroy();
   ready_ = false;
 }
@@ -164,6 +214,7 @@ const SceneRenderer::Model* SceneRenderer::model(const std::string& name) {
   if (makePrimitiveMesh(name, prim)) {
     Part p;
     p.mesh.upload(prim);
+    p.source = std::make_shared<const MeshData>(std::move(prim));
     m->parts.push_back(std::move(p));
   } else {
     ModelData data;
@@ -174,6 +225,7 @@ const SceneRenderer::Model* SceneRenderer::model(const std::string& name) {
       for (auto& src : data.parts) {
         Part p;
         p.mesh.upload(src.mesh);
+        p.source = std::make_shared<const MeshData>(std::move(src.mesh));
         p.baseColor = src.baseColor;
         p.blend = src.blend;
         if (src.image) p.texture.upload(src.image->width, src.image->height, src.image->pixels.data(), true, true);
@@ -228,6 +280,9 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
   engine.findObjectsOfType(scene.terrains);
   engine.findObjectsOfType(scene.lines);
   engine.findObjectsOfType(scene.particles);
+  engine.findObjectsOfType(scene.hooks);
+  engine.findObjectsOfType(scene.batches);
+  updateBatches(scene);
 
   std::vector<Camera*>& cams = cameras_;
   engine.findObjectsOfType(cams);
@@ -247,17 +302,12 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
   bool screenCleared = false;
   for (Camera* cam : cams) {
     if (!cam->targetTexture.empty()) {
-      int tw = std::max(1, cam->targetWidth), th = std::max(1, cam->targetHeight);
-      RenderTarget& rt = targets_[cam->targetTexture];
-      if (!rt.fbo || rt.width != tw || rt.height != th) {
-        if (!rt.create(tw, th)) {
-          Log::error("render: cannot create render texture \"" + cam->targetTexture + "\"");
-          continue;
-        }
-      }
-      glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
-      drawCamera(*cam, scene, tw, th);
+      RenderTarget* rt = targetOf(*cam);
+      if (!rt) continue;
+      glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
+      drawCamera(*cam, scene, rt->width, rt->height);
     } else {
+      drawReflections(*cam, scene, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       if (!screenCleared &&
           (cam->clearFlags == CameraClearFlags::Depth || cam->clearFlags == CameraClearFlags::Nothing)) {
@@ -290,24 +340,147 @@ void SceneRenderer::render(Engine& engine, int width, int height) {
   glBindVertexArray(0);
 }
 
+void SceneRenderer::updateBatches(FrameScene& s) {
+  for (auto& [owner, b] : batches_) b.used = false;
+  for (StaticBatch* owner : s.batches) {
+    if (!owner->isActiveAndEnabled()) continue;
+    auto [it, fresh] = batches_.try_emplace(owner);
+    Batch& b = it->second;
+    if (fresh || b.alive.expired()) b.alive = owner->lifetime();
+    if (fresh || batchChanged(b)) buildBatch(*owner, b);
+    b.used = true;
+  }
+  batched_.clear();
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    if (!it->second.used) {
+      for (auto& c : it->second.cells) c.mesh.destroy();
+      it = batches_.erase(it);
+      continue;
+    }
+    for (const BatchMember& m : it->second.members) batched_.insert(m.renderer);
+    ++it;
+  }
+}
+
+bool SceneRenderer::batchChanged(const Batch& b) const {
+  for (const BatchMember& m : b.members) {
+    if (m.alive.expired() || !m.renderer->isActiveAndEnabled() || m.renderer->color != m.color) return true;
+    if (std::memcmp(&m.renderer->node()->localToWorld(), &m.world, sizeof(Mat4)) != 0) return true;
+  }
+  return false;
+}
+
+void SceneRenderer::buildBatch(const StaticBatch& owner, Batch& b) {
+  for (auto& c : b.cells) c.mesh.destroy();
+  b.cells.clear();
+  b.members.clear();
+  const float cell = std::max(owner.cellSize, 1.0f);
+  // Per area (x, z cell) and shading, the merged mesh in world space; the vertex colour carries each renderer's.
+  std::map<std::tuple<int, int, int>, MeshData> merged;
+  for (MeshRenderer* r : owner.node()->getComponentsInChildren<MeshRenderer>()) {
+    if (!r->isActiveAndEnabled() || !r->texture.empty() || r->color.w < 0.999f) continue;
+    const MaterialInfo& mat = material(r->material);
+    if (mat.blend != BlendMode::Opaque || (mat.shade != ShadeMode::Lit && mat.shade != ShadeMode::Unlit)) continue;
+    const Model* m = model(r->mesh);
+    if (m->parts.empty() || std::any_of(m->parts.begin(), m->parts.end(), [](const Part& p) {
+          return p.blend || p.texture.id || p.baseColor.w < 0.999f || !p.source;
+        }))
+      continue;
+    const Mat4& world = r->node()->localToWorld();
+    const Vec3 at(world[3]);
+    const auto key = std::make_tuple(static_cast<int>(std::floor(at.x / cell)), static_cast<int>(std::floor(at.z / cell)),
+                                     static_cast<int>(mat.shade));
+    MeshData& into = merged[key];
+    for (const Part& p : m->parts) {
+      const auto first = into.vertices.size();
+      into.append(*p.source, world);
+      const Vec4 c = r->color * p.baseColor;
+      for (auto i = first; i < into.vertices.size(); ++i) into.vertices[i].color *= c;
+    }
+    b.members.push_back({r, r->lifetime(), world, r->color});
+  }
+  for (auto& [key, mesh] : merged) {
+    BatchCell c;
+    c.material = MaterialInfo{static_cast<ShadeMode>(std::get<2>(key)), BlendMode::Opaque};
+    Vec3 lo, hi;
+    mesh.boundsOf(lo, hi);
+    c.centre = (lo + hi) * 0.5f;
+    c.radius = glm::length(hi - lo) * 0.5f;
+    c.mesh.upload(mesh);
+    b.cells.push_back(std::move(c));
+  }
+}
+
+RenderTarget* SceneRenderer::targetOf(const Camera& cam) {
+  int tw = std::max(1, cam.targetWidth), th = std::max(1, cam.targetHeight);
+  RenderTarget& rt = targets_[cam.targetTexture];
+  if (!rt.fbo || rt.width != tw || rt.height != th) {
+    if (!rt.create(tw, th)) {
+      if (reported_.insert("target:" + cam.targetTexture).second)
+        Log::error("render: cannot create render texture \"" + cam.targetTexture + "\"");
+      return nullptr;
+    }
+  }
+  return &rt;
+}
+
+void SceneRenderer::drawReflections(Camera& viewer, FrameScene& s, float aspect) {
+  if (s.hooks.empty()) return;
+  const Frustum frustum(viewer.projectionMatrix(aspect) * viewer.viewMatrix());
+  for (WillRenderObject* hook : s.hooks) {
+    if (!hook->isActiveAndEnabled()) continue;
+    auto* r = hook->node()->getComponent<MeshRenderer>();
+    if (!r || !r->isActiveAndEnabled()) continue;
+    const Model* m = model(r->mesh);
+    const Mat4& world = r->node()->localToWorld();
+    bool seen = false;
+    for (const Part& p : m->parts) {
+      Vec3 centre = transformPoint(world, (p.mesh.boundsMin + p.mesh.boundsMax) * 0.5f);
+      seen = seen || frustum.seesSphere(centre, glm::length(p.mesh.boundsMax - p.mesh.boundsMin) * 0.5f * maxScale(world));
+    }
+    if (!seen) continue;
+    Camera* reflection = hook->OnWillRenderObject(viewer, aspect);
+    if (!reflection || reflection->targetTexture.empty()) continue;
+    RenderTarget* rt = targetOf(*reflection);
+    if (!rt) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, rt->fbo);
+    // The mirror turns clockwise faces counter-clockwise on the screen.
+    glFrontFace(GL_CCW);
+    mirrorPass_ = true;
+    drawCamera(*reflection, s, rt->width, rt->height, true);
+    mirrorPass_ = false;
+    glFrontFace(GL_CW);
+    ++stats_.cameras;
+  }
+}
+
+void SceneRenderer::useSurface(ShadeMode shade) {
+  const int mode = std::clamp(static_cast<int>(shade), 0, kShadeModes - 1);
+  if (mode != current_) {
+    surface_[mode].use();
+    current_ = mode;
+  }
+  u_ = &locs_[mode];
+}
+
 void SceneRenderer::setCameraUniforms(const Mat4& viewProj, const Vec3& eye, const FrameScene& s) {
-  surface_.use();
-  glUniformMatrix4fv(surface_.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3f(surface_.loc("uCameraPos"), eye.x, eye.y, eye.z);
-  glUniform3f(surface_.loc("uLightDir"), s.lightDir.x, s.lightDir.y, s.lightDir.z);
-  glUniform3f(surface_.loc("uLightColor"), s.lightColor.x, s.lightColor.y, s.lightColor.z);
-  glUniform1f(surface_.loc("uAmbient"), s.ambient);
-  glUniform1i(surface_.loc("uFog"), s.settings->fog ? 1 : 0);
-  Vec4 f = s.settings->fogColor;
-  glUniform3f(surface_.loc("uFogColor"), f.x, f.y, f.z);
-  glUniform2f(surface_.loc("uFogRange"), s.settings->fogStartDistance, s.settings->fogEndDistance);
-  glUniform1f(surface_.loc("uTime"), s.time);
+  const Vec4 f = s.settings->fogColor;
   const Vec3 top = rgb(s.settings->skyTopColor), horizon = rgb(s.settings->skyHorizonColor);
-  glUniform3f(surface_.loc("uSkyTop"), top.x, top.y, top.z);
-  glUniform3f(surface_.loc("uSkyHorizon"), horizon.x, horizon.y, horizon.z);
-  glUniform1i(surface_.loc("uTex"), 0);
-  glUniform1i(surface_.loc("uDetail"), 1);
-  glUniform2f(surface_.loc("uTexOffset"), 0, 0);
+  for (int mode = 0; mode < kShadeModes; ++mode) {
+    useSurface(static_cast<ShadeMode>(mode));
+    glUniformMatrix4fv(u_->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(u_->cameraPos, eye.x, eye.y, eye.z);
+    glUniform3f(u_->lightDir, s.lightDir.x, s.lightDir.y, s.lightDir.z);
+    glUniform3f(u_->lightColor, s.lightColor.x, s.lightColor.y, s.lightColor.z);
+    glUniform1f(u_->ambient, s.ambient);
+    glUniform1i(u_->fog, s.settings->fog ? 1 : 0);
+    glUniform3f(u_->fogColor, f.x, f.y, f.z);
+    glUniform2f(u_->fogRange, s.settings->fogStartDistance, s.settings->fogEndDistance);
+    glUniform1f(u_->time, s.time);
+    glUniform3f(u_->skyTop, top.x, top.y, top.z);
+    glUniform3f(u_->skyHorizon, horizon.x, horizon.y, horizon.z);
+    glUniform2f(u_->texOffset, 0, 0);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, detail_.id);
   glActiveTexture(GL_TEXTURE0);
@@ -338,10 +511,10 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const FrameScene& s) {
 }
 
 void SceneRenderer::setMaterial(const MaterialInfo& m, const Vec4& color, unsigned tex, Vec2 texScale) {
-  glUniform4f(surface_.loc("uColor"), color.x, color.y, color.z, color.w);
-  glUniform1i(surface_.loc("uMode"), static_cast<int>(m.shade));
-  glUniform1i(surface_.loc("uUseTex"), tex ? 1 : 0);
-  glUniform2f(surface_.loc("uTexScale"), texScale.x, texScale.y);
+  useSurface(m.shade);
+  glUniform4f(u_->color, color.x, color.y, color.z, color.w);
+  glUniform1i(u_->useTex, tex ? 1 : 0);
+  glUniform2f(u_->texScale, texScale.x, texScale.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   switch (m.blend) {
@@ -357,23 +530,53 @@ void SceneRenderer::setMaterial(const MaterialInfo& m, const Vec4& color, unsign
   }
 }
 
+void SceneRenderer::setWaterValues(const Renderer& r) {
+  // Ripple offsets in widths of the detail picture; without a component that sets them they drift with time.
+  const float t = frame_->time;
+  const Vec4* a = r.values.vector("_BumpMapOffset");
+  const Vec4* b = r.values.vector("_BumpMap2Offset");
+  const Vec4* strength = r.values.vector("_NormalMultiplier");
+  const Vec2 ra = a ? Vec2(*a) : Vec2(t * 0.010f, t * 0.004f), rb = b ? Vec2(*b) : Vec2(t * -0.006f, t * -0.009f);
+  glUniform4f(u_->ripple, ra.x, ra.y, rb.x, rb.y);
+  glUniform2f(u_->rippleStrength, strength ? strength->x : 0.1f, strength ? strength->y : 0.1f);
+  // The mirror's picture, never while drawing into it.
+  const std::string* name = mirrorPass_ ? nullptr : r.values.texture("_ReflectionTex");
+  const Mat4* proj = r.values.matrix("_ProjMatrix");
+  auto rt = name && proj && !name->empty() ? targets_.find(*name) : targets_.end();
+  if (rt == targets_.end() || !rt->second.fbo) {
+    glUniform1i(u_->hasReflection, 0);
+    return;
+  }
+  // _ProjMatrix takes the surface's unscaled local space; the shader has world positions.
+  const Vec3 scale = r.node()->lossyScale();
+  const Mat4 fromWorld =
+      *proj * glm::inverse(r.node()->localToWorld() * glm::scale(Mat4(1.0f), Vec3(1.0f) / scale));
+  glUniformMatrix4fv(u_->reflectionProj, 1, GL_FALSE, glm::value_ptr(fromWorld));
+  glUniform1i(u_->hasReflection, 1);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, rt->second.color);
+  glActiveTexture(GL_TEXTURE0);
+}
+
 void SceneRenderer::drawItem(const Item& it) {
-  glUniformMatrix4fv(surface_.loc("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+  useSurface(it.material.shade);
+  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(it.model));
   Mat4 nm = glm::transpose(glm::inverse(it.model));
-  glUniformMatrix4fv(surface_.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
+  glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+  if (it.material.shade == ShadeMode::Water && it.renderer) setWaterValues(*it.renderer);
   setMaterial(it.material, it.color, it.texture, Vec2(1));
   it.part->mesh.draw();
   ++stats_.drawCalls;
   stats_.triangles += it.part->mesh.indexCount / 3;
 }
 
-void SceneRenderer::drawCamera(const Camera& cam, FrameScene& s, int width, int height) {
+void SceneRenderer::drawCamera(const Camera& cam, FrameScene& s, int width, int height, bool mirrored) {
   glViewport(0, 0, width, height);
   float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   Mat4 view = cam.viewMatrix();
   Mat4 proj = cam.projectionMatrix(aspect);
   Mat4 viewProj = proj * view;
-  Vec3 eye = cam.node()->position();
+  Vec3 eye = mirrored ? eyeOf(viewProj) : cam.node()->position();
   Vec3 camRight = cam.node()->right(), camUp = cam.node()->up();
 
   switch (cam.clearFlags) {
@@ -397,14 +600,14 @@ void SceneRenderer::drawCamera(const Camera& cam, FrameScene& s, int width, int 
   const Frustum frustum(viewProj);
   viewProj_ = viewProj;
   for (MeshRenderer* r : s.meshes) {
-    if (!r->isActiveAndEnabled()) continue;
+    if (!r->isActiveAndEnabled() || batched_.count(r)) continue;
     const Model* m = model(r->mesh);
     if (!m) continue;
     const MaterialInfo& mat = material(r->material);
     const Mat4& world = r->node()->localToWorld();
     unsigned ownTex = texture(r->texture);
     float dist = distance(Vec3(world[3]), eye);
-    float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    float scale = maxScale(world);
     for (const Part& p : m->parts) {
       Vec3 centre = transformPoint(world, (p.mesh.boundsMin + p.mesh.boundsMax) * 0.5f);
       if (!frustum.seesSphere(centre, glm::length(p.mesh.boundsMax - p.mesh.boundsMin) * 0.5f * scale)) continue;
@@ -417,11 +620,23 @@ void SceneRenderer::drawCamera(const Camera& cam, FrameScene& s, int width, int 
   // Near to far, so the depth test rejects hidden pixels before they are shaded.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
   for (const Item& it : opaque_) drawItem(it);
+  static const Mat4 kIdentity(1.0f);
+  for (auto& [owner, batch] : batches_)
+    for (const BatchCell& c : batch.cells) {
+      if (!frustum.seesSphere(c.centre, c.radius)) continue;
+      useSurface(c.material.shade);
+      glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(kIdentity));
+      glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(kIdentity));
+      setMaterial(c.material, Vec4(1), 0, Vec2(1));
+      c.mesh.draw();
+      ++stats_.drawCalls;
+      stats_.triangles += c.mesh.indexCount / 3;
+    }
   for (TerrainRenderer* t : s.terrains)
     if (t->isActiveAndEnabled()) drawTerrain(*t, s);
   if (cam.clearFlags == CameraClearFlags::Skybox) {
     drawSky(viewProj, s);
-    surface_.use();
+    current_ = -1;  // the sky's program is in use
     glEnable(GL_CULL_FACE);
   }
 
@@ -450,12 +665,17 @@ void SceneRenderer::drawTerrain(const TerrainRenderer& t, FrameScene& s) {
   }
   std::size_t n = static_cast<std::size_t>(std::max(cx, 0)) * static_cast<std::size_t>(std::max(cz, 0));
   if (cx < 2 || cz < 2 || heights->size() < n) return;
-  std::uint64_t key = hashBytes(heights->data(), n * sizeof(float));
-  key = hashBytes(&cx, sizeof cx, key);
-  key = hashBytes(&cz, sizeof cz, key);
-  key = hashBytes(&cell, sizeof cell, key);
   TerrainMesh& tm = terrains_[&t];
+  // The field is looked at once a frame, by the first camera that draws it.
+  const bool checked = tm.used;
   tm.used = true;
+  std::uint64_t key = tm.key;
+  if (!checked) {
+    key = hashBytes(heights->data(), n * sizeof(float));
+    key = hashBytes(&cx, sizeof cx, key);
+    key = hashBytes(&cz, sizeof cz, key);
+    key = hashBytes(&cell, sizeof cell, key);
+  }
   if (tm.key != key || !tm.mesh.vao) {
     auto h = [&](int x, int z) {
       x = std::clamp(x, 0, cx - 1);
@@ -467,6 +687,7 @@ void SceneRenderer::drawTerrain(const TerrainRenderer& t, FrameScene& s) {
     MeshData mesh;
     tm.chunks.clear();
     const int chunk = 32;  // cells along each side
+    constexpr std::uint32_t kCoarse = 4;  // cells per coarse quad
     for (int z0 = 0; z0 + 1 < cz; z0 += chunk)
       for (int x0 = 0; x0 + 1 < cx; x0 += chunk) {
         int x1 = std::min(x0 + chunk, cx - 1), z1 = std::min(z0 + chunk, cz - 1);
@@ -493,6 +714,17 @@ void SceneRenderer::drawTerrain(const TerrainRenderer& t, FrameScene& s) {
             mesh.indices.insert(mesh.indices.end(), {i, i + w, i + 1, i + 1, i + w, i + w + 1});
           }
         c.indexCount = static_cast<int>(mesh.indices.size()) - c.firstIndex;
+        // The same chunk over every fourth sample, for reflections: rippled, nobody sees its seams.
+        c.coarseFirst = static_cast<int>(mesh.indices.size());
+        const auto rows = static_cast<std::uint32_t>(z1 - z0 + 1);
+        for (std::uint32_t z = 0; z + 1 < rows; z += kCoarse)
+          for (std::uint32_t x = 0; x + 1 < w; x += kCoarse) {
+            const std::uint32_t zn = std::min(z + kCoarse, rows - 1), xn = std::min(x + kCoarse, w - 1);
+            const std::uint32_t a = base + z * w + x, b = base + zn * w + x, c1 = base + z * w + xn,
+                                d = base + zn * w + xn;
+            mesh.indices.insert(mesh.indices.end(), {a, b, c1, c1, b, d});
+          }
+        c.coarseCount = static_cast<int>(mesh.indices.size()) - c.coarseFirst;
         c.centre = (lo + hi) * 0.5f;
         c.radius = glm::length(hi - lo) * 0.5f;
         tm.chunks.push_back(c);
@@ -501,20 +733,22 @@ void SceneRenderer::drawTerrain(const TerrainRenderer& t, FrameScene& s) {
     tm.key = key;
   }
   const Mat4& world = t.node()->localToWorld();
-  glUniformMatrix4fv(surface_.loc("uModel"), 1, GL_FALSE, glm::value_ptr(world));
+  useSurface(ShadeMode::Terrain);
+  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(world));
   Mat4 nm = glm::transpose(glm::inverse(world));
-  glUniformMatrix4fv(surface_.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(nm));
-  glUniform2f(surface_.loc("uTerrain"), t.waterLevel, t.snowHeight);
+  glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+  glUniform2f(u_->terrain, t.waterLevel, t.snowHeight);
   MaterialInfo m{ShadeMode::Terrain, BlendMode::Opaque};
   unsigned tex = texture(t.texture);
   setMaterial(m, t.color, tex, Vec2(1.0f / 8.0f));
   const Frustum frustum(viewProj_);
-  float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+  float scale = maxScale(world);
   for (const TerrainChunk& c : tm.chunks) {
     if (!frustum.seesSphere(transformPoint(world, c.centre), c.radius * scale)) continue;
-    tm.mesh.drawRange(c.firstIndex, c.indexCount);
+    const int first = mirrorPass_ ? c.coarseFirst : c.firstIndex, count = mirrorPass_ ? c.coarseCount : c.indexCount;
+    tm.mesh.drawRange(first, count);
     ++stats_.drawCalls;
-    stats_.triangles += c.indexCount / 3;
+    stats_.triangles += count / 3;
   }
   (void)s;
 }
@@ -548,14 +782,14 @@ void SceneRenderer::drawLines(const LineRenderer& line, const Vec3& eye) {
     }
   }
   stream_.upload(streamVertices_, streamIndices_);
-  Mat4 id(1.0f);
-  glUniformMatrix4fv(surface_.loc("uModel"), 1, GL_FALSE, glm::value_ptr(id));
-  glUniformMatrix4fv(surface_.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(id));
   MaterialInfo m =
       line.material.empty() ? MaterialInfo{ShadeMode::VertexColor, BlendMode::Alpha} : material(line.material);
   if (m.shade == ShadeMode::Lit) m.shade = ShadeMode::VertexColor;
   if (m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
   setMaterial(m, Vec4(1), texture(line.texture), line.textureScale);
+  const Mat4 id(1.0f);
+  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(id));
+  glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(id));
   stream_.drawRange(0, static_cast<int>(streamIndices_.size()));
   ++stats_.drawCalls;
   stats_.triangles += static_cast<long long>(streamIndices_.size() / 3);
@@ -582,13 +816,13 @@ void SceneRenderer::drawParticles(const ParticleEmitter& e, const Vec3& eye, con
   }
   (void)eye;
   stream_.upload(streamVertices_, streamIndices_);
-  Mat4 id(1.0f);
-  glUniformMatrix4fv(surface_.loc("uModel"), 1, GL_FALSE, glm::value_ptr(id));
-  glUniformMatrix4fv(surface_.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(id));
   MaterialInfo m = e.material.empty() ? MaterialInfo{ShadeMode::Particle, BlendMode::Alpha} : material(e.material);
   if (m.shade == ShadeMode::Lit) m.shade = ShadeMode::Particle;
   if (m.blend == BlendMode::Opaque) m.blend = BlendMode::Alpha;
   setMaterial(m, Vec4(1), texture(e.texture), Vec2(1));
+  const Mat4 id(1.0f);
+  glUniformMatrix4fv(u_->model, 1, GL_FALSE, glm::value_ptr(id));
+  glUniformMatrix4fv(u_->normalMatrix, 1, GL_FALSE, glm::value_ptr(id));
   stream_.drawRange(0, static_cast<int>(streamIndices_.size()));
   ++stats_.drawCalls;
   stats_.triangles += static_cast<long long>(streamIndices_.size() / 3);

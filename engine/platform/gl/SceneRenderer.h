@@ -6,6 +6,12 @@
 // line renderers and particle emitters. One DirectionalLight lights the scene;
 // RenderSettings gives the sky and fog.
 //
+// Before a screen camera draws, each WillRenderObject whose renderer it sees
+// is asked for a camera to draw first (a planar mirror's reflection), which
+// draws into its render texture with the faces' winding reversed. The
+// meshes under a StaticBatch are merged into one mesh per area and shading,
+// made when first drawn and again when one of them changes.
+//
 // Meshes are cached by name (primitives and glTF files, content-relative),
 // pictures by file name; a Renderer's `texture` may also name a camera's
 // render texture. Missing files are logged once and drawn without.
@@ -30,6 +36,8 @@ class LineRenderer;
 class ParticleEmitter;
 class RenderSettings;
 class DirectionalLight;
+class StaticBatch;
+class WillRenderObject;
 
 struct RenderStats {
   int cameras = 0;
@@ -62,12 +70,14 @@ class SceneRenderer {
     Vec4 baseColor{1};
     GlTexture texture;
     bool blend = false;
+    std::shared_ptr<const MeshData> source;  ///< the vertices as uploaded, for static batches
   };
   struct Model {
     std::vector<Part> parts;
   };
   struct TerrainChunk {
     int firstIndex = 0, indexCount = 0;
+    int coarseFirst = 0, coarseCount = 0;  ///< every fourth sample: what reflections draw
     Vec3 centre{0};  ///< node-local
     float radius = 0;
   };
@@ -77,6 +87,32 @@ class SceneRenderer {
     std::vector<TerrainChunk> chunks;
     std::uint64_t key = 0;
     bool used = false;
+  };
+  /// A renderer merged into a static batch, as it was when merged.
+  struct BatchMember {
+    const MeshRenderer* renderer;
+    std::weak_ptr<const void> alive;
+    Mat4 world;
+    Vec4 color;
+  };
+  /// One area's merged meshes of one shading, in world space.
+  struct BatchCell {
+    GpuMesh mesh;
+    MaterialInfo material;
+    Vec3 centre{0};
+    float radius = 0;
+  };
+  struct Batch {
+    std::weak_ptr<const void> alive;  ///< of the StaticBatch
+    std::vector<BatchMember> members;
+    std::vector<BatchCell> cells;
+    bool used = false;
+  };
+  /// Uniform locations of the surface shader, looked up once.
+  struct SurfaceUniforms {
+    int viewProj, cameraPos, lightDir, lightColor, ambient, fog, fogColor, fogRange, time, skyTop, skyHorizon;
+    int tex, detail, texOffset, texScale, color, useTex, model, normalMatrix, terrain;
+    int ripple, rippleStrength, reflection, hasReflection, reflectionProj;
   };
   struct Item {
     const Renderer* renderer;
@@ -91,7 +127,15 @@ class SceneRenderer {
 
   const Model* model(const std::string& name);
   unsigned texture(const std::string& name);
-  void drawCamera(const Camera& cam, FrameScene& scene, int width, int height);
+  void drawCamera(const Camera& cam, FrameScene& scene, int width, int height, bool mirrored = false);
+  /// The reflections the screen camera `viewer` sees, into their render textures.
+  void drawReflections(Camera& viewer, FrameScene& scene, float aspect);
+  /// The render texture a camera draws into, made or remade at its size; null if it cannot be made.
+  RenderTarget* targetOf(const Camera& cam);
+  void updateBatches(FrameScene& scene);
+  void buildBatch(const StaticBatch& owner, Batch& batch);
+  bool batchChanged(const Batch& batch) const;
+  void setWaterValues(const Renderer& r);
   void drawSky(const Mat4& viewProj, const FrameScene& scene);
   void setCameraUniforms(const Mat4& viewProj, const Vec3& eye, const FrameScene& scene);
   void drawItem(const Item& item);
@@ -102,7 +146,12 @@ class SceneRenderer {
   const MaterialInfo& material(const std::string& name);
   void makeDetailTexture();
 
-  ShaderProgram surface_;
+  static constexpr int kShadeModes = 6;  ///< ShadeMode's values
+  void useSurface(ShadeMode shade);
+  ShaderProgram surface_[kShadeModes];   ///< one program per shading
+  SurfaceUniforms locs_[kShadeModes]{};
+  const SurfaceUniforms* u_ = &locs_[0];  ///< of the program in use
+  int current_ = -1;                     ///< shading whose program is in use, −1 for none
   ShaderProgram sky_;
   GlTexture detail_;
   unsigned emptyVao_ = 0;
@@ -118,6 +167,9 @@ class SceneRenderer {
   std::unordered_map<std::string, MaterialInfo> materials_;
   std::unordered_set<std::string> reported_;
   std::vector<Item> opaque_, blended_;
+  std::unordered_map<const StaticBatch*, Batch> batches_;
+  std::unordered_set<const Renderer*> batched_;  ///< drawn by a batch, not on their own
+  bool mirrorPass_ = false;                      ///< drawing a reflection
   Mat4 viewProj_{1.0f};  ///< of the camera being drawn
   RenderStats stats_;
   bool ready_ = false;

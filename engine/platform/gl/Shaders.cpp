@@ -52,7 +52,8 @@ void main() {
 }
 )";
 
-// Modes: 0 lit, 1 unlit, 2 water, 3 terrain, 4 soft particle, 5 unlit vertex colour (lines).
+// Modes: 0 lit, 1 unlit, 2 water, 3 terrain, 4 soft particle, 5 unlit vertex colour (lines). The
+// renderer builds one program per mode, uMode a constant in each (see SceneRenderer).
 // uDetail: a tiling value-noise picture (texture unit 1) for terrain grain and water ripples.
 const char* const kSurfaceFragment = R"(#version 330 core
 in vec3 vWorld;
@@ -76,6 +77,11 @@ uniform vec2 uFogRange;
 uniform float uTime;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
+uniform vec4 uRipple;          // water: offsets of the two ripple layers (xy, zw), widths of the detail picture
+uniform vec2 uRippleStrength;  // water: how far each layer tilts the normal
+uniform int uHasReflection;    // water: 1 when uReflection holds the mirrored scene
+uniform sampler2D uReflection;
+uniform mat4 uReflectionProj;  // world → the reflection picture (projective)
 out vec4 fragColor;
 
 void main() {
@@ -86,10 +92,10 @@ void main() {
   vec3 rgb;
   if (uMode == 3) base.rgb *= 0.8 + 0.4 * texture(uDetail, vWorld.xz * 0.05).r;
   if (uMode == 2) {
-    float t = uTime;
-    vec2 a = texture(uDetail, vWorld.xz * 0.01 + vec2(t * 0.010, t * 0.004)).rg;
-    vec2 b = texture(uDetail, vWorld.xz * 0.023 - vec2(t * 0.006, t * 0.009)).gr;
-    n = normalize(vec3((a.x + b.x - 1.0) * 0.25, 1.0, (a.y + b.y - 1.0) * 0.25));
+    vec2 a = texture(uDetail, vWorld.xz * 0.01 + uRipple.xy).rg;
+    vec2 b = texture(uDetail, vWorld.xz * 0.023 + uRipple.zw).gr;
+    vec2 tilt = ((a - 0.5) * uRippleStrength.x + (b - 0.5) * uRippleStrength.y) * 2.5;
+    n = normalize(vec3(tilt.x, 1.0, tilt.y));
     vec3 view = normalize(uCameraPos - vWorld);
     float fresnel = pow(1.0 - max(dot(n, view), 0.0), 3.0);
     vec3 r = reflect(-view, n);
@@ -98,6 +104,11 @@ void main() {
     rgb = base.rgb * (uAmbient + (1.0 - uAmbient) * diff);
     // The sky it mirrors: the sky dome's gradient along the reflected ray, as the sky pass draws it.
     vec3 sky = mix(uSkyHorizon, uSkyTop, pow(clamp(r.y, 0.0, 1.0), 0.55));
+    if (uHasReflection == 1) {
+      // The mirrored scene where the viewer sees this point, shifted by the ripples.
+      vec4 p = uReflectionProj * vec4(vWorld, 1.0);
+      sky = texture(uReflection, clamp(p.xy / p.w + tilt * 0.06, 0.001, 0.999)).rgb;
+    }
     rgb = mix(rgb, sky, clamp(0.25 + fresnel * 0.75, 0.0, 1.0)) + uLightColor * specular * 1.5;
     base.a = clamp(base.a * (0.8 + 0.2 * fresnel), 0.0, 1.0);
   } else if (uMode == 1 || uMode == 4 || uMode == 5) {

@@ -210,6 +210,105 @@ TEST_F(ClientRender, TerrainDrawsThePhysicsHeightFieldWhenThereIsOne) {
   EXPECT_FALSE(isBlack(centre())) << "the collider's heights are drawn";
 }
 
+// A mirror in the plane y = 0 as the game's planar mirror does it, minus the oblique clip.
+class FlatMirror : public WillRenderObject {
+ public:
+  Camera* reflection = nullptr;
+  int asked = 0;
+  Camera* OnWillRenderObject(Camera& viewer, float aspect) override {
+    ++asked;
+    if (!reflection) {
+      reflection = engine()->createNode("Reflection")->addComponent<Camera>();
+      reflection->setEnabled(false);
+      reflection->targetTexture = "reflection";
+      reflection->targetWidth = reflection->targetHeight = 128;
+    }
+    reflection->clearFlags = viewer.clearFlags;
+    reflection->clearColor = viewer.clearColor;
+    reflection->node()->setPositionAndRotation(viewer.node()->position(), viewer.node()->rotation());
+    const Mat4 view = viewer.viewMatrix(), proj = viewer.projectionMatrix(aspect);
+    reflection->customProjection = proj * view * glm::scale(Mat4(1.0f), Vec3(1, -1, 1)) * glm::inverse(view);
+    auto* surface = node()->getComponent<Renderer>();
+    surface->values.setTexture("_ReflectionTex", "reflection");
+    // Viewport coordinates of the surface's unscaled local space: where the viewer sees each point.
+    const Mat4 toUv = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f)), Vec3(0.5f));
+    surface->values.setMatrix("_ProjMatrix", toUv * proj * view * node()->localToWorld() *
+                                                 glm::scale(Mat4(1.0f), Vec3(1.0f) / node()->lossyScale()));
+    return reflection;
+  }
+};
+
+TEST_F(ClientRender, TheWaterShowsWhatStandsAboveItMirrored) {
+  Camera* cam = blackCamera();
+  cam->node()->setPosition({0, 2, -10});
+  Node* sign = engine.createNode("Sign");  // one-sided: drawn in the mirror only if the culling is mirrored too
+  sign->setPosition({0, 2, 10});
+  sign->setLocalScale({2, 2, 1});
+  auto* quad = sign->addComponent<MeshRenderer>();
+  quad->mesh = "quad";
+  quad->material = "unlit";
+  quad->color = Vec4(1, 0, 0, 1);
+  Node* water = engine.createNode("Water");
+  water->setLocalScale({100, 1, 100});
+  auto* surface = water->addComponent<MeshRenderer>();
+  surface->mesh = "plane";
+  surface->material = "water";
+  surface->color = Vec4(0.1f, 0.3f, 0.4f, 0.9f);
+  // The sign's image 4 m below the eye, 20 m ahead; a point as low beside it shows only water.
+  const float down = 4.0f / 20.0f / std::tan(30 * kDeg2Rad);
+  const int mirrorY = kHeight / 2 + static_cast<int>(down * (kHeight / 2.0f));
+  draw();
+  const Rgb plain = at(kWidth / 2, mirrorY);
+  auto* mirror = water->addComponent<FlatMirror>();
+  draw();
+  EXPECT_EQ(mirror->asked, 1) << "once per screen camera and frame";
+  EXPECT_EQ(client.sceneRenderer().stats().cameras, 2);
+  const Rgb mirrored = at(kWidth / 2, mirrorY), beside = at(kWidth / 8, mirrorY);
+  EXPECT_LT(plain.r, plain.b) << "without a mirror: the sky's gradient";
+  EXPECT_GT(mirrored.r, mirrored.b + 60) << "the red sign in the water";
+  EXPECT_LT(beside.r, 60) << "water beside it shows the black sky it mirrors";
+  EXPECT_GT(centre().r, 240) << "the sign itself";
+  mirror->setEnabled(false);
+  draw();
+  EXPECT_EQ(mirror->asked, 1) << "a switched-off hook is not asked";
+}
+
+TEST_F(ClientRender, StaticSceneryIsMergedAndMergedAgainWhenAPieceChanges) {
+  blackCamera();
+  Node* scenery = engine.createNode("Scenery");
+  scenery->addComponent<StaticBatch>()->cellSize = 1000;
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 40; ++i) {  // a row of posts 20 m ahead, the first in the middle of the view
+    MeshRenderer* b = whiteBox({static_cast<float>(i) * 1.5f, 0, 20});
+    b->node()->setParent(scenery, true);
+    boxes.push_back(b);
+  }
+  MeshRenderer* middle = boxes[0];
+  draw();
+  EXPECT_TRUE(isWhite(centre()));
+  EXPECT_EQ(client.sceneRenderer().stats().drawCalls, 1) << "one area, one shading: one draw";
+  middle->setEnabled(false);
+  draw();
+  EXPECT_TRUE(isBlack(centre())) << "switched off: merged again without it";
+  middle->setEnabled(true);
+  draw();
+  EXPECT_TRUE(isWhite(centre())) << "switched on again: drawn on its own until the batch is made again";
+  boxes[1]->node()->setPosition({0, 3, 20});
+  Node::destroy(boxes[2]->node());  // gone at the end of the frame, before the drawing
+  middle->color = Vec4(0, 1, 0, 1);
+  draw();
+  EXPECT_EQ(centre().g, 255);
+  EXPECT_LT(centre().r, 10) << "recoloured";
+  const int up = kHeight / 2 - static_cast<int>(3.0f / 20.0f / std::tan(30 * kDeg2Rad) * (kHeight / 2.0f));
+  EXPECT_TRUE(isWhite(at(w / 2, up))) << "moved";
+  Node* newcomer = engine.createNode("Newcomer");
+  newcomer->setParent(scenery, false);
+  newcomer->setPosition({0, -3, 20});
+  newcomer->addComponent<MeshRenderer>()->material = "unlit";
+  draw();
+  EXPECT_TRUE(isWhite(at(w / 2, h - up))) << "added later: drawn on its own";
+}
+
 TEST_F(ClientRender, TheUiLayerDrawsRectsClippingAndChineseText) {
   ASSERT_FALSE(client.fontPath().empty()) << "install fonts-wqy-microhei";
   const FontMetrics& fm = FontMetrics::current();

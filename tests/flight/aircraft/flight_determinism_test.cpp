@@ -48,24 +48,8 @@ GAircraft* buildWorld(Engine& engine) {
   return root->getComponent<GAircraft>();
 }
 
-/// Throttle and all three surfaces move on their own slow waves, a blast goes
-/// off beside the aircraft, and the pose, velocities and public state are
-/// taken at the end.
-std::vector<float> fly(Engine& engine, GAircraft& a) {
-  using S = GAircraftTypes::TAxisSource;
-  a.inputElevatorSource = a.inputAileronsSource = a.inputRudderSource = S::user;
-  a.inputThrottleSource = a.inputGearsSource = S::user;
-  a.inputGears_output = 0;
-  a.placeAt(Vec3(0, 300, 0), Vec3(0), 45.0f, 0.7f);
-  for (int i = 0; i < kSteps; ++i) {
-    const float t = static_cast<float>(i) / kSteps;
-    a.inputElevator_output = 0.5f + 0.3f * std::sin(7.0f * t);
-    a.inputAilerons_output = 0.5f + 0.4f * std::sin(11.0f * t + 1.0f);
-    a.inputRudder_output = 0.5f + 0.2f * std::sin(5.0f * t + 2.0f);
-    a.inputThrottle_output = 0.6f + 0.3f * std::sin(3.0f * t);
-    if (i == kSteps / 4) GWindBasic::blowSet(a.node()->position() + Vec3(8, -3, 0), 40.0f, 0.5f, 1.0f, 1.5f);
-    engine.stepFixed(1);
-  }
+/// The pose, velocities and public state of the aircraft.
+std::vector<float> stateOf(GAircraft& a) {
   std::vector<float> state;
   auto add = [&](const Vec3& v) { state.insert(state.end(), {v.x, v.y, v.z}); };
   const Rigidbody& body = *a.rigidbody();
@@ -88,6 +72,27 @@ std::vector<float> fly(Engine& engine, GAircraft& a) {
     state.insert(state.end(), {a.labeled_surfacedrives[static_cast<std::size_t>(i)]->drive_rpm,
                                a.labeled_surfacedrives[static_cast<std::size_t>(i)]->drive_shaft});
   return state;
+}
+
+/// Throttle and all three surfaces move on their own slow waves, a blast goes
+/// off beside the aircraft, and the pose, velocities and public state are
+/// taken at the end.
+std::vector<float> fly(Engine& engine, GAircraft& a) {
+  using S = GAircraftTypes::TAxisSource;
+  a.inputElevatorSource = a.inputAileronsSource = a.inputRudderSource = S::user;
+  a.inputThrottleSource = a.inputGearsSource = S::user;
+  a.inputGears_output = 0;
+  a.placeAt(Vec3(0, 300, 0), Vec3(0), 45.0f, 0.7f);
+  for (int i = 0; i < kSteps; ++i) {
+    const float t = static_cast<float>(i) / kSteps;
+    a.inputElevator_output = 0.5f + 0.3f * std::sin(7.0f * t);
+    a.inputAilerons_output = 0.5f + 0.4f * std::sin(11.0f * t + 1.0f);
+    a.inputRudder_output = 0.5f + 0.2f * std::sin(5.0f * t + 2.0f);
+    a.inputThrottle_output = 0.6f + 0.3f * std::sin(3.0f * t);
+    if (i == kSteps / 4) GWindBasic::blowSet(a.node()->position() + Vec3(8, -3, 0), 40.0f, 0.5f, 1.0f, 1.5f);
+    engine.stepFixed(1);
+  }
+  return stateOf(a);
 }
 
 bool bitIdentical(const std::vector<float>& a, const std::vector<float>& b) {
@@ -147,6 +152,51 @@ TEST(FlightDeterminism, TheSameFlightEndsBitIdenticalWhereverItStarts) {
     Engine engine;
     LogCapture quiet;
     EXPECT_TRUE(bitIdentical(flyIn(engine, c.before), reference));
+  }
+}
+
+/// The trainer flown with fixed controls through the gusting wind for kSteps
+/// fixed steps, the frames lasting the given numbers of steps in turn.
+std::vector<float> flyAtFrames(const std::vector<float>& stepsPerFrame) {
+  Engine engine;
+  LogCapture quiet;
+  GAircraft* a = buildWorld(engine);
+  if (!a) return {};
+  engine.frame(0.0f);
+  using S = GAircraftTypes::TAxisSource;
+  a->inputElevatorSource = a->inputAileronsSource = a->inputRudderSource = S::user;
+  a->inputThrottleSource = a->inputGearsSource = S::user;
+  a->inputGears_output = 0;
+  a->inputElevator_output = 0.55f;
+  a->inputAilerons_output = 0.6f;
+  a->inputRudder_output = 0.45f;
+  a->inputThrottle_output = 0.8f;
+  a->placeAt(Vec3(0, 300, 0), Vec3(0), 45.0f, 0.7f);
+  const float step = engine.time().fixedDeltaTime;
+  const std::int64_t first = engine.time().fixedStepCount;
+  for (std::size_t i = 0; engine.time().fixedStepCount - first < kSteps; ++i) {
+    const auto left = static_cast<float>(kSteps - (engine.time().fixedStepCount - first));
+    engine.frame(std::min(stepsPerFrame[i % stepsPerFrame.size()], left) * step);
+  }
+  EXPECT_EQ(engine.time().fixedStepCount - first, kSteps);
+  return stateOf(*a);
+}
+
+TEST(FlightDeterminism, TheGustsAndTheFlightAreTheSameAtAnyFrameRate) {
+  const std::vector<float> reference = flyAtFrames({1.0f});  // one step a frame
+  ASSERT_GT(reference.size(), 40u);
+  EXPECT_GT(reference[1], 100.0f) << "still flying";
+  const struct {
+    const char* how;
+    std::vector<float> stepsPerFrame;
+  } cases[] = {
+      {"144 frames a second", {50.0f / 144.0f}},
+      {"25 frames a second", {2.0f}},
+      {"uneven frames, some without a step", {0.4f, 3.0f, 0.1f, 2.5f, 1.0f, 0.7f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    EXPECT_TRUE(bitIdentical(flyAtFrames(c.stepsPerFrame), reference));
   }
 }
 

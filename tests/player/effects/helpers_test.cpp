@@ -125,7 +125,8 @@ TEST(StarParticles, FaceThePlayerAndSwitchOffWithoutOne) {
 TEST(Water1, RipplesDriftTowardsTheirDirectionAndTheNormalStrengthsBreathe) {
   Engine engine;
   Node* water = engine.createNode("Water surface");
-  water->addComponent<MeshRenderer>()->material = "water";
+  auto* surface = water->addComponent<MeshRenderer>();
+  surface->material = "water";
   auto* w = water->addComponent<water1>();
   w->direction1random = 0.0f;  // keep the directions: (1, 0, 0) and (0, 1, 0)
   w->direction2random = 0.0f;
@@ -140,6 +141,14 @@ TEST(Water1, RipplesDriftTowardsTheirDirectionAndTheNormalStrengthsBreathe) {
   EXPECT_GT(w->_BumpMap2Offset.y, 0.0f);
   EXPECT_NEAR(w->_NormalMultiplier, std::cos(t * 3.0f) * 0.04f + 0.1f, 1e-4f);
   EXPECT_NEAR(w->_NormalMultiplier2, std::sin(t * 2.0f) * 0.04f + 0.1f, 1e-4f);
+  // What the water shader reads.
+  const Vec4* bump = surface->values.vector("_BumpMapOffset");
+  const Vec4* bump2 = surface->values.vector("_BumpMap2Offset");
+  const Vec4* strength = surface->values.vector("_NormalMultiplier");
+  ASSERT_TRUE(bump && bump2 && strength);
+  EXPECT_EQ(Vec2(*bump), w->_BumpMapOffset);
+  EXPECT_EQ(Vec2(*bump2), w->_BumpMap2Offset);
+  EXPECT_EQ(Vec2(*strength), Vec2(w->_NormalMultiplier, w->_NormalMultiplier2));
 
   Engine bare;  // no renderer: left alone
   auto* idle = bare.createNode("Nothing")->addComponent<water1>();

@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "player/effects/MirrorReflectionCustom.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST(MirrorReflection, TheObliqueNearPlaneIsTheWaterSoNothingBelowItShowsInTheRe
   Engine engine;
   Node* water = engine.createNode("Water");
   water->setPosition(Vec3(0, 2, 0));
+  auto* surface = water->addComponent<MeshRenderer>();
   auto* mirror = water->addComponent<MirrorReflectionCustom>();
   Node* eye = engine.createNode("Main Camera");
   eye->setPosition(Vec3(0, 12, -30));
@@ -49,6 +51,17 @@ TEST(MirrorReflection, TheObliqueNearPlaneIsTheWaterSoNothingBelowItShowsInTheRe
   EXPECT_LT(tree.z, 1.0f);
   EXPECT_LT(std::abs(tree.x), 1.0f);
   EXPECT_LT(ndc(viewProj, Vec3(-3, -4, 25)).z, -1.0f) << "below the water: clipped";
+
+  // The surface's shader finds the picture, and where on it each of its points is: where the viewer sees it.
+  const std::string* tex = surface->values.texture("_ReflectionTex");
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(*tex, r->targetTexture);
+  const Mat4* proj = surface->values.matrix("_ProjMatrix");
+  ASSERT_NE(proj, nullptr);
+  const Vec4 uv = *proj * Vec4(4, 0, 20, 1);  // the surface's own space
+  const Vec3 seen = cam->worldToViewportPoint(Vec3(4, 2, 20), 16.0f / 9.0f);
+  EXPECT_NEAR(uv.x / uv.w, seen.x, 1e-4f);
+  EXPECT_NEAR(uv.y / uv.w, seen.y, 1e-4f);
 }
 
 TEST(MirrorReflection, OneCameraPerViewerOneTargetRemadeAtANewSizeAndAllGoneWhenDisabled) {
