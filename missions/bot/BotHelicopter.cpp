@@ -170,7 +170,10 @@ BotHelicopter::Phase BotHelicopter::step(const std::optional<BotTarget>& target,
     const Vec3 to = flat(t.position - position_);
     const float distance = magnitude(to);
     wanted = unitOr(to, Vec3(0)) * clamp(0.3f * distance, settings.collectSpeed, settings.cruiseSpeed);
-    floor = highestAhead(wanted, 5) + restHeight_ + 5;
+    // Over trees and roofs on the way (a look down may pass between them), down to the point near it.
+    const float ahead = highestAhead(wanted, 8) + restHeight_;
+    if (distance > 300) height = std::max(height, ahead + settings.clearance);
+    floor = ahead + (distance > 300 ? settings.clearance : distance > 80 ? 15.0f : 2.0f);
     if (distance > 20) headingWanted = headingOf(wanted);
   } else {
     phase_ = Phase::Cruise;
