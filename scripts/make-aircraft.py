@@ -434,13 +434,31 @@ def rotor_basic(h):
 
 
 def skid_points(h):
+    """The four skid ends: a ray each (the cushion) and a box each (the sole it rests on).
+
+    The boxes sit on the gear nodes, so the crash detector takes their contact for a landing;
+    each covers its half of the skid tube, from the rays' reach up to the cabin's underside.
+    """
     s = h["skids"]
     g = dict(reach=s["reach"], push=s["push"], water_drag=s["friction"], side=s["friction"])
+    sole, cabin = s["y"] - s["reach"], skid_box_top(h)
+    half = (s["front_z"] - s["rear_z"] + 0.6) / 2  # m, half the tube's length
+    middle = (s["front_z"] + s["rear_z"]) / 2
     out = []
     for side, sx in (("L", -1), ("R", 1)):
         for end, z in (("Front", s["front_z"]), ("Rear", s["rear_z"])):
-            out.append(float_point("Skid%s%s" % (side, end), (sx * s["half_track"], s["y"], z), g, 0.25))
+            point = float_point("Skid%s%s" % (side, end), (sx * s["half_track"], s["y"], z), g, 0.25)
+            far = middle + (half if z > middle else -half)
+            point["components"].append({
+                "type": "BoxCollider", "center": [0, round((sole + cabin) / 2 - s["y"], 3), round((far + middle) / 2 - z, 3)],
+                "size": [0.12, round(cabin - sole, 3), round(half, 3)]})
+            out.append(point)
     return out
+
+
+def skid_box_top(h):
+    """m: the cabin's underside, where the body's box now ends and the skids' boxes begin."""
+    return 0.1 - h["fuselage"][1] / 2
 
 
 def helicopter_visuals(h):
@@ -473,14 +491,15 @@ def helicopter(key, h):
                               surfaceEnableZPositive="true", surfaceEnableZNegative="true", wash=0),
                          (0, 0, h["fuselage_z"]), (fx, fy, fz)))
     children += skid_points(h)
-    top, bottom = 0.1 + fy / 2, h["skids"]["y"] - h["skids"]["reach"]
+    top, bottom = 0.1 + fy / 2, skid_box_top(h)
     children.append(node("Cockpit_camera_", h["cockpit"]))
     children.append(node("Chase_fixedcamera_", h["chase"]))
     children.append(helicopter_visuals(h))
     root = node(h["name"], comps=[
         {"type": "Rigidbody", "mass": h["mass"], "angularDrag": 0.8},
-        # The collision box reaches down to the skids' soles: the skid rays cushion the last half
-        # metre, the box takes the weight at rest.
+        # The body's box ends at the cabin's underside; below it the skids' boxes (on the gear
+        # nodes) reach down to the soles: the skid rays cushion the last half metre, the skids'
+        # boxes take the weight at rest, and any touch of this box is a crash.
         {"type": "BoxCollider", "center": [0, (top + bottom) / 2, h["fuselage_z"]], "size": [fx, top - bottom, fz]},
         {"type": "GAircraft", "globalDebugNodes": False, "globalDebugMore": False, "globalRenderForceVectors": False,
          "globalDragMultiplier": h["drag_mul"], "crashType": "helicopter",

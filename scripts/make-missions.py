@@ -141,27 +141,27 @@ MISSIONS = [
      "Find the star over the forest.", "Win without a restart."),
     ("Island ablaze", "fire", "island tour", "Fires over the whole island: forest, hills and town.",
      "Find the star over the lake.", "Win without a restart."),
-    # Aircraft 4: the helicopter, from the apron.
-    ("Hover", "landing", "apron", "Lift off, hover and set down on the marked pad of the apron.",
+    # Aircraft 4: the helicopter, from the apron: precise landings on small pads and hover boxes to hold still in.
+    ("Hover", "landing", "apron", "Lift off, hold still in the box over the pad, then set down on it.",
      "Find the star above the hangar.", "Win without a restart."),
-    ("Pad to pad", "landing", "runway", "Land on the pads along runway 36 in turn.", "Find the star over the tower.",
-     "Win without a restart."),
-    ("Sling load", "cargo", "apron", "Carry the crate from the apron to the end of runway 36.",
-     "Find the star over the fuel tank.", "Win without a restart."),
-    ("Town square", "landing", "town", "Land on the town square between the houses.",
+    ("Pad to pad", "landing", "runway", "Land on the pads at both ends of runway 36, then back on the apron.",
+     "Find the star over the tower.", "Win without a restart."),
+    ("Mail for the strip", "landing", "grass strip", "Lower the mail from a hover over the strip's shed, then "
+     "land at the strip's north end.", "Find the star beside the strip.", "Win without a restart."),
+    ("Town square", "landing", "town", "Land on the crossroads between the houses.",
      "Find the star on the church tower.", "Win without a restart."),
-    ("Jetty supplies", "cargo", "jetty", "Fly the supplies from the town to the jetty.",
-     "Find the star at the jetty's end.", "Win without a restart."),
-    ("Summit landing", "landing", "hills", "Land on the summit of the northern hills.",
+    ("Jetty supplies", "landing", "jetty", "Lower the supplies over the jetty's end, then land on its narrow deck.",
+     "Find the star off the jetty's end.", "Win without a restart."),
+    ("Summit landing", "landing", "hills", "Land on a summit of the western hills.",
      "Find the star on the ridge.", "Win without a restart."),
-    ("Bucket fire", "fire", "forest", "Fill the bucket at the lake and put out the forest fire.",
-     "Find the star over the forest.", "Win without a restart."),
-    ("Supply drop", "drop", "valley", "Drop the packs on the camps in the eastern valley.",
-     "Find the star in the valley.", "Win without a restart."),
-    ("Rescue run", "countdown", "coast", "Reach the cliffs on the coast before the clock runs out.",
-     "Find the star under the cliffs.", "Win without a restart."),
-    ("Island patrol", "course", "island tour", "Patrol the island's checkpoints: lake, hills, town and coast.",
-     "Find the star over the grass strip.", "Win without a restart."),
+    ("Church roof", "landing", "town", "Land on the church's roof beside its tower, then down on the square.",
+     "Find the star over the main street.", "Win without a restart."),
+    ("Valley floor", "landing", "valley", "Fly into the valley of the northern hills and land on its floor.",
+     "Find the star up the valley.", "Win without a restart."),
+    ("Rescue run", "countdown", "coast", "Hover over the swimmer off the coast and bring them back to the "
+     "apron before the clock runs out.", "Find the star on the sea.", "Win without a restart."),
+    ("Island patrol", "ring course", "island tour", "Patrol the island's checkpoints: lake, hills, strip, town "
+     "and coast, then home to the apron.", "Find the star over the grass strip.", "Win without a restart."),
 ]
 
 AIRCRAFT = ["trainer", "aerobatic", "bush plane", "water bomber", "helicopter"]

@@ -170,15 +170,22 @@ def settings_screen():
         button("Tilt", "Tilt", (220, 64), (-60, -80), [act(me, "SettingsScreen", "SetTiltControl")]),
         button("Pad", "Touch pad", (220, 64), (190, -80), [act(me, "SettingsScreen", "SetJoystickControl")]),
     ]
-    children = rows + steering + [
-        button("Back", "Back", (300, 72), (0, -220), [act(me, "SettingsScreen", "GoBackToPauseScreen")])]
-    node = panel("Settings screen", (1000, 580), children, title="Settings", comps=[
+    # The helicopter's assisted laws (auto-level, hold height): stored, on unless switched off.
+    assist = [
+        text("Assist label", "Helicopter assist", (260, 50), (-360, -170), 30, align="MiddleLeft"),
+        button("Assist on", "On", (220, 64), (-60, -170), [act(me, "SettingsScreen", "SetHelicopterAssist", True, True)]),
+        button("Assist off", "Off", (220, 64), (190, -170),
+               [act(me, "SettingsScreen", "SetHelicopterAssist", False, True)], color=(0.4, 0.4, 0.45, 1)),
+    ]
+    children = rows + steering + assist + [
+        button("Back", "Back", (300, 72), (0, -270), [act(me, "SettingsScreen", "GoBackToPauseScreen")])]
+    node = panel("Settings screen", (1000, 660), children, title="Settings", comps=[
         {"type": "SettingsScreen", "_pauseScreen": "/Game UI/Pause screen"},
         {"type": "MenuTransition", "From": me, "To": "/Game UI/Pause screen"},
         {"type": "BackButtonHandler", "_automaticEnableDisable": True,
          "DoThisWhenBackButtonPressed": [act(me, "SettingsScreen", "GoBackToPauseScreen")]}])
     return {"//": "The in-flight settings screen: effects and music volumes with their mute buttons, tilt or pad "
-                  "steering, back to the pause screen. Made by scripts/make-sound-screens.py.", "nodes": [node]}
+                  "steering, the helicopter's assisted laws on or off, back to the pause screen. Made by scripts/make-sound-screens.py.", "nodes": [node]}
 
 
 INFO_LINKS = [("Information collected", "个人信息收集"), ("Shared with others", "第三方共享个人信息清单"),

@@ -160,7 +160,16 @@ void GAircraftController::helicopterAutolevel(Step& s) {
   a.inputAilerons_internal = ailerons;
   a.inputElevator_internal = elevator;
   a.inputRudder_internal = rudder;
-  a.inputThrottle_output = auto_throttle * 0.4f + (a.inputThrottle_internal + a.kThrottle_aft) * 0.6f;
+  // The pilot's share: the keys' value, or an on-screen control's. A control
+  // writes the channel itself (and claims it: source user), which the mix
+  // below overwrites every step, so its value is kept from when it changed.
+  float pilot = a.inputThrottle_internal + a.kThrottle_aft;
+  if (a.inputThrottleSource == GAircraft::TAxisSource::user) {
+    if (lawThrottle_ >= 0 && a.inputThrottle_output != lawThrottle_) controlThrottle_ = a.inputThrottle_output;
+    if (controlThrottle_ >= 0) pilot = controlThrottle_;
+  }
+  a.inputThrottle_output = auto_throttle * 0.4f + pilot * 0.6f;
+  lawThrottle_ = a.inputThrottle_output;
 }
 
 void GAircraftController::airplaneAutolevel(Step& s) {

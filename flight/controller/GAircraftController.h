@@ -147,6 +147,9 @@ class GAircraftController : public Component {
   void writeStatus(const Step& s);
 
   std::array<char, 256> status_{};
+  // helicopter_autolevel's throttle: what the law last wrote to the channel,
+  // and what an on-screen control (source user) last wrote there; < 0: none yet.
+  float lawThrottle_ = -1, controlThrottle_ = -1;
 };
 
 }  // namespace wh

@@ -5,6 +5,8 @@
 #include "engine/core/SceneFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/flow/GameManager.h"
+#include "game/sound/SettingsScreen.h"
+#include "player/aircraft/HelicopterAssist.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +23,12 @@ void PlaneSelector::awake() {
   // components wake.
   for (int i = 0; i < count; ++i)
     if (_planes[i] && i != index) _planes[i]->setActive(false);
-  if (index < count && _planes[index]) _planes[index]->setActive(true);
+  if (index < count && _planes[index]) {
+    // The player's choice of the helicopter's assisted laws, before the aircraft's components start.
+    if (auto* assist = _planes[index]->getComponent<HelicopterAssist>())
+      assist->_autoLevel = SettingsScreen::HelicopterAssistOn();
+    _planes[index]->setActive(true);
+  }
 }
 
 namespace {

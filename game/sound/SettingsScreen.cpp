@@ -6,7 +6,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/services/KeyValueStore.h"
 #include "game/save/PlayerPrefsHelper.h"
+#include "player/aircraft/HelicopterAssist.h"
 #include "player/controls/FlightControls.h"
 
 namespace wh {
@@ -38,6 +40,16 @@ void SettingsScreen::SetJoystickControl() {
   GoBackToPauseScreen();
 }
 
+bool SettingsScreen::HelicopterAssistOn() { return KeyValueStore::shared().getInt(kHelicopterAssistKey, 1) != 0; }
+
+void SettingsScreen::SetHelicopterAssist(bool on) {
+  KeyValueStore& store = KeyValueStore::shared();
+  store.setInt(kHelicopterAssistKey, on ? 1 : 0);
+  store.flush();
+  for (HelicopterAssist* assist : engine()->findObjectsOfType<HelicopterAssist>()) assist->SetAutoLevel(on);
+  GoBackToPauseScreen();
+}
+
 void SettingsScreen::GoBackToPauseScreen() {
   show(node(), false);
   show(_pauseScreen, true);
@@ -59,6 +71,7 @@ WH_REGISTER_COMPONENT(SettingsScreen, [](auto& t) {
   t.field("_pauseScreen", &SettingsScreen::_pauseScreen);
   t.op("SetTiltControl", &SettingsScreen::SetTiltControl);
   t.op("SetJoystickControl", &SettingsScreen::SetJoystickControl);
+  t.op("SetHelicopterAssist", &SettingsScreen::SetHelicopterAssist);
   t.op("GoBackToPauseScreen", &SettingsScreen::GoBackToPauseScreen);
 });
 WH_REGISTER_COMPONENT(ExecutionCounter, [](auto&) {});

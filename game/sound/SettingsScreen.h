@@ -1,8 +1,11 @@
 #pragma once
 // Settings screen components.
 //
-// SettingsScreen: tilt or pad steering for this scene (not stored) and the
-// way back to the pause screen. Without `_tiltControl` the choice goes to the
+// SettingsScreen: tilt or pad steering for this scene (not stored), the
+// helicopter's assisted laws (auto-level and hold height) on or off (stored
+// under kHelicopterAssistKey, on unless set; PlaneSelector applies it to the
+// chosen aircraft's HelicopterAssist as a Game scene starts) and the way back
+// to the pause screen. Without `_tiltControl` the steering choice goes to the
 // scene's in-flight controls (FlightControls), which own the pad and the
 // player aircraft's tilt steering.
 // ExecutionCounter (start-up scene): counts the launches in "executionCount";
@@ -23,7 +26,13 @@ class SettingsScreen : public Component {
 
   void SetTiltControl();
   void SetJoystickControl();
+  /// Stores the choice and applies it to every helicopter of the scene now.
+  void SetHelicopterAssist(bool on);
   void GoBackToPauseScreen();
+
+  /// Int 0/1 in the key-value store; absent: on.
+  static constexpr const char* kHelicopterAssistKey = "helicopterAssist";
+  static bool HelicopterAssistOn();
 };
 
 class ExecutionCounter : public Component {

@@ -1,5 +1,7 @@
 #include "missions/bot/BotPilot.h"
 
+#include "missions/bot/BotHelicopter.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
@@ -62,11 +64,17 @@ BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
     s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9;
     s.approachSpeed = 50, s.approachThrottle = 0.5f, s.glideSlope = 0.06f;
     s.flareHeight = 4, s.flarePitch = 2, s.rolloutPitch = 3, s.takeoffFlaps = 1;
+  } else if (name == "Helicopter") {
+    s.helicopter = true;
   }
   return s;
 }
 
+BotPilot::BotPilot() = default;
+BotPilot::~BotPilot() = default;
+
 void BotPilot::start() {
+  if (settings.helicopter) helicopter_ = std::make_unique<BotHelicopter>(*node());
   model_ = node()->getComponent<GAircraft>();
   aircraft_ = node()->getComponent<Aircraft>();
   brakeController_ = node()->getComponent<BrakeController>();
@@ -129,6 +137,13 @@ void BotPilot::fixedUpdate() {
     return;
   }
   measure();
+  if (helicopter_) {
+    static constexpr Phase kPhases[] = {Phase::Stopped, Phase::TakeOff, Phase::Cruise, Phase::Approach, Phase::Flare,
+                                        Phase::Stopped};
+    phase_ = kPhases[static_cast<int>(helicopter_->step(target_, engine()->time().fixedDeltaTime))];
+    flown_ = flown_ || agl_ > kCleared;
+    return;
+  }
   const bool changed = targetChanged_;
   targetChanged_ = false;
   if (changed) lined_ = false;

@@ -37,6 +37,7 @@
 #include "missions/bot/BotDrops.h"
 #include "missions/bot/BotTarget.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,7 @@
 namespace wh {
 
 class Aircraft;
+class BotHelicopter;
 class BrakeController;
 class GAircraft;
 class Rigidbody;
@@ -81,9 +83,10 @@ class BotPilot : public Component {
     float touchdownSinkRate = 0.25f;  ///< m/s the flare brings the sink down to, on the ground
     float rolloutPitch = 2;        ///< deg, on the wheels
     bool wheelBrakes = true;       ///< false for floats
+    bool helicopter = false;       ///< flown by BotHelicopter instead
 
     /// The settings for a hangar aircraft by its node name ("Trainer",
-    /// "Aerobatic", "BushPlane", "WaterBomber"); the trainer's for any other.
+    /// "Aerobatic", "BushPlane", "WaterBomber", "Helicopter"); the trainer's for any other.
     static Settings forAircraft(std::string_view name);
   };
 
@@ -93,6 +96,8 @@ class BotPilot : public Component {
   /// How loads are dropped on Drop targets (BotDrops.cpp flies them).
   BotDrops drops;
 
+  BotPilot();
+  ~BotPilot() override;
   void start() override;
   void fixedUpdate() override;
 
@@ -141,6 +146,7 @@ class BotPilot : public Component {
   float bankFor(float course) const;
   float turnRadius() const;
 
+  std::unique_ptr<BotHelicopter> helicopter_;  // when settings.helicopter
   GAircraft* model_ = nullptr;
   Aircraft* aircraft_ = nullptr;
   BrakeController* brakeController_ = nullptr;

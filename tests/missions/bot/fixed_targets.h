@@ -1,7 +1,8 @@
 #pragma once
 // A fixed list of bot targets that judges them as a mission would: a gate is
 // passed when the aircraft crosses its plane (along `forward`) within its
-// radius of the centre, a landing zone is reached when the aircraft stands
+// radius of the centre, a point to collect when the aircraft comes within
+// its radius, a landing zone is reached when the aircraft stands
 // in it (square, half size `radius`) below 5 m/s on the ground, not crashed.
 // A crash loses. Used by the bot's tests and its bench.
 #include "engine/core/Engine.h"
@@ -54,6 +55,12 @@ class FixedTargets : public BotTargetSource {
         const float off = distance(crossing, t.position);
         passages_.push_back({engine_.time().time, off, off <= t.radius});
         if (off <= t.radius) ++next_;
+      }
+    } else if (t.kind == BotTarget::Kind::Collect) {
+      const float off = distance(now, t.position);
+      if (off <= t.radius) {
+        passages_.push_back({engine_.time().time, off, true});
+        ++next_;
       }
     } else {
       const Vec3 right = normalized(cross(Vec3(0, 1, 0), f));
