@@ -3,7 +3,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "missions/bot/BotFire.h"
 #include "missions/core/Mission.h"
+#include "missions/fire/Scoop.h"
 #include "missions/waypoints/ConditionWaypoints.h"
 #include "missions/waypoints/LandWaypoint.h"
 #include "missions/waypoints/TimeCondition.h"
@@ -57,9 +59,11 @@ std::optional<BotTarget> MissionTargets::dueTarget() {
       return targetAt(*timer->_startTrigger->node(), BotTarget::Kind::FlyThrough);
   for (const ConditionWaypoints* course : m->node()->getComponents<ConditionWaypoints>())
     if (const MissionWaypoint* w = course->DueWaypoint()) {
+      if (dynamic_cast<const ScoopWaypoint*>(w)) return scoopTarget(*w->node());
       const bool land = dynamic_cast<const LandWaypoint*>(w) != nullptr;
       return targetAt(*w->node(), land ? BotTarget::Kind::Land : BotTarget::Kind::FlyThrough);
     }
+  if (auto fire = dueFireTarget(*m)) return fire;
   return std::nullopt;
 }
 

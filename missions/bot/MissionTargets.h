@@ -4,7 +4,9 @@
 //
 // Due target, in this order: the start gate of a TimeCondition not yet
 // passed (fly through); else the due waypoint of the mission's
-// ConditionWaypoints (a LandWaypoint to land in, any other to fly through).
+// ConditionWaypoints (a LandWaypoint to land in, a ScoopWaypoint to skim,
+// any other to fly through); else a fire-fighting mission's scoop or fire
+// (dueFireTarget, BotFire.h).
 // Position and forward are the waypoint node's; the radius is half the
 // trigger's opening across the forward axis for a gate, half its smaller
 // ground extent for a landing zone (a sphere's radius for either).
