@@ -238,6 +238,8 @@ def fire_site(n, x, z, burning=True):
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     from missions import kit
     trigger, out = kit.fire(n, (x, kit.ground_height(x, z), z), 0, content="")
+    # A picture's fire burns on whatever falls into it.
+    trigger["components"] = [c for c in trigger["components"] if c["type"] != "CargoTrigger"]
     if burning:
         return [trigger]
     trigger["active"] = False
@@ -273,7 +275,7 @@ def fire_close():
     return world_with(fire_site(1, x, z) + [bomber_over(x + 25, g + 48, z, 90),
                                             water_drop((x + 2, g + 36, z)), water_drop((x + 9, g + 44, z)),
                                             water_drop((x + 16, g + 52, z))],
-                      (x - 90, g + 40, z - 95, 8, 42))
+                      (x - 60, g + 28, z - 62, 6, 44))
 
 
 # The fire pictures (group "fire"): a forest fire seen from 2.5 km, the water bomber's drop hitting

@@ -51,11 +51,23 @@ std::optional<BotTarget> dueFireTarget(const Mission& mission) {
   const WaterGun* gun = setup->_waterGun ? setup->_waterGun->getComponent<WaterGun>() : nullptr;
   if (gun && gun->Empty())
     if (const auto* scoop = m->getComponentInChildren<ScoopWaypoint>()) return scoopTarget(*scoop->node());
+  // A fire with a drop falling over it is as good as out: the bot flies on to the next one (a drop
+  // takes some 2.5 s to come down, 130 m of flight).
+  const auto watered = [gun](const Node& fire, const Vec2& half) {
+    if (!gun) return false;
+    for (const Node* drop : gun->Drops()) {
+      if (drop->isDestroyed() || !drop->activeSelf()) continue;
+      const Vec3 rel = fire.inverseTransformPoint(drop->position());
+      if (rel.y > 0 && std::fabs(rel.x) < half.x && std::fabs(rel.z) < half.y) return true;
+    }
+    return false;
+  };
   std::optional<BotTarget> due;
   m->forEachComponent<DropCargoCondition>([&](const DropCargoCondition& c) {
     if (due || c.Type != ConditionType::WIN) return;
     for (const CargoTrigger* fire : c._triggers) {
       if (!fire || !fire->node()->activeInHierarchy()) continue;
+      if (watered(*fire->node(), halfFootprint(*fire->node()))) continue;
       BotTarget t;
       t.kind = BotTarget::Kind::Drop;
       t.position = fire->node()->position();
@@ -113,7 +125,7 @@ void BotFire::drop(BotPilot& p, const BotTarget& t, WaterGun& gun) {
   p.setBrakes(false);
   p.setFlaps(0);
   const float r = static_cast<float>(t.radius);
-  const BotPilot::Guidance g = p.lateral(t, p.turnRadius() + 300, 60);
+  const BotPilot::Guidance g = p.lateral(t, 2 * p.turnRadius() + 300, 60);
   if (!p.lined_) passedTarget_ = Vec3(1e9f);
   p.flyLevel(t.position.y + kDropHeight, p.settings.cruiseSpeed,
              p.lined_ ? kDropHeight - 15 : p.settings.minHeight);

@@ -4,8 +4,8 @@
 // The targets (for MissionTargets): in a mission with a FirefightMissionSetup,
 // a Scoop over the first ScoopWaypoint of the mission while its water gun has
 // a tank and the tank is empty, else a Drop over the first fire still burning
-// (an active CargoTrigger of the mission's WIN DropCargoCondition), along the
-// fire node's forward axis. A Scoop's position is the stretch's centre on the
+// (an active CargoTrigger of the mission's WIN DropCargoCondition) with no
+// drop falling over it, along the fire node's forward axis. A Scoop's position is the stretch's centre on the
 // water, its radius half the stretch's length; a Drop's radius is half the
 // fire's smaller ground extent.
 //

@@ -66,7 +66,7 @@ BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
     s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false, s.takeoffFlaps = 1;
   } else if (is("WaterBomber")) {
     s.stallSpeed = 32, s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 42, s.cruiseSpeed = 55;
-    s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9;
+    s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9, s.maxBank = 20;
     s.approachSpeed = 50, s.approachThrottle = 0.5f, s.glideSlope = 0.06f;
     s.flareHeight = 4, s.flarePitch = 2, s.rolloutPitch = 3, s.takeoffFlaps = 1;
     // Off the water at 48 m/s with the flaps out it climbed under 2 m/s, too little for the lake's shores.

@@ -45,6 +45,8 @@ class WaterGun : public Component {
 
   void DropWater();
   void Fill() { _loaded = _capacity; }
+  /// The pool of drops (active ones are falling or lying about).
+  const std::vector<Node*>& Drops() const { return pool_; }
   /// Has a tank and it is empty: nothing to drop until a scoop fills it.
   bool Empty() const { return _capacity > 0 && _loaded <= 0; }
   void start() override;

@@ -62,44 +62,48 @@ def missions():
             note="Skim the two marked stretches of the lake in turn: lower than 8 m over the water and faster "
                  "than 30 m/s for 2 s.",
             setup=[kit.firefight_setup()]),
-        # 33: a grass fire beside the strip, the tank empty: scoop on the lake first.
-        fire_mission(33, [(1440, 1150, 0)], star=on_ground(1650, 1300, 45), capacity=1, loaded=0,
+        # 33: a grass fire beside the north end of the grass strip, 2.4 km north-east of the runway.
+        fire_mission(33, [(1560, 1290, 41)], star=on_ground(1650, 900, 45), capacity=1,
                      scoops=[lake_scoop()],
-                     note="A grass fire beside the strip; the tank starts empty: scoop on the lake first."),
-        # 34: two fires on the slopes of the northern hills, flown along the slope.
-        fire_mission(34, [(-300, 1650, 82), (400, 1750, 82)], star=on_ground(100, 1500, 80), capacity=2,
+                     note="A grass fire beside the north end of the grass strip; the tank starts full."),
+        # 34: a fire up the first slope of the northern hills, straight ahead: the climb decides.
+        fire_mission(34, [(20, 1760, 0)], star=on_ground(-100, 1600, 70), capacity=1,
                      scoops=[lake_scoop()],
-                     note="Two fires on the slopes of the northern hills, one after the other eastwards."),
-        # 35: two fires at the town's edge, 240 s from the gate north of the runway.
-        fire_mission(35, [(650, -750, 135), (1150, -1150, 135)], star=on_ground(950, -950, 90), capacity=2,
-                     scoops=[lake_scoop()],
-                     extra_conditions=[kit.lose_after(240, "Start gate")],
-                     extra=[kit.start_gate("Start gate", (0, 60, 700), 0)],
-                     note="Fires at the edge of the town; 240 s from the gate north of the runway."),
+                     note="A fire up the first slope of the northern hills, 45 m over the runway: climb to reach it."),
+        # 35: two fires at the town's edge, 90 s from the gate south of the runway: taken off southwards.
+        kit.mission(
+            35, (0, 12.1, 470, 180),
+            [*kit.win_fires(["Fire 1", "Fire 2"]), kit.lose_on_crash(), kit.lose_after(90, "Start gate")],
+            [kit.water_gun(2), lake_scoop(), *kit.fire(1, on_ground(650, -750), 152),
+             *kit.fire(2, on_ground(814, -1059), 152), kit.start_gate("Start gate", (0, 40, -500), 180),
+             kit.star(on_ground(1150, -800, 60))],
+            note="Runway 18 this time: two fires at the edge of the town, 90 s from the gate past the runway's end.",
+            setup=[kit.firefight_setup()]),
         # 36: three marked zones north of the runway, all in one pass.
         kit.mission(
             36, RUNWAY_SPAWN,
-            [*kit.win_fires(["Zone 1", "Zone 2", "Zone 3"]), kit.lose_on_crash()],
-            [kit.water_gun(3), lake_scoop(), target_zone(1, 90, 1300), target_zone(2, 90, 1500),
-             target_zone(3, 90, 1700), kit.star(on_ground(-250, 1300, 60))],
-            note="Three marked zones of 30 m north of runway 36, 200 m apart: a drop on each in one pass.",
+            [*kit.win_fires(["Zone 1", "Zone 2"]), kit.lose_on_crash()],
+            [kit.water_gun(2), lake_scoop(), target_zone(1, 0, 1560),
+             target_zone(2, 0, 1850), kit.star(on_ground(-250, 1300, 60))],
+            note="Two marked zones of 30 m in a row northwards at the foot of the hills, 290 m apart: a drop on "
+                 "each in one pass, the second one over rising ground.",
             setup=[kit.firefight_setup()]),
         # 37: the tank empty: scoop on the sea south of the coast, then the fire on the cliffs.
         fire_mission(37, [(-600, -1550, 0)], star=(-900, 25, -1900), capacity=1, loaded=0,
                      scoops=[kit.scoop("Sea scoop", (-1100, 0, -2500), 90, length=900)],
                      note="The tank starts empty: scoop on the sea south of the coast, then the fire on the cliffs."),
-        # 38: two fires in the eastern valley.
-        fire_mission(38, [(1900, 1500, 60), (2300, 1700, 60)], star=on_ground(2150, 1900, 70), capacity=2,
+        # 38: two fires on the slopes of the eastern valley, along the line from the airfield.
+        fire_mission(38, [(1700, 1290, 44), (1900, 1500, 44)], star=on_ground(2150, 1900, 70), capacity=2,
                      scoops=[lake_scoop()],
-                     note="Two fires in the eastern valley, one after the other north-eastwards."),
+                     note="Two fires on the slopes of the eastern valley, 120 m up, north-east of the airfield."),
         # 39: three fires in the fields and trees north of the airfield within 150 s of the gate.
-        fire_mission(39, [(150, 1100, 0), (300, 1700, 0), (-200, 1500, 180)], star=on_ground(600, 1000, 60),
+        fire_mission(39, [(30, 1560, 0), (0, 1850, 0)], star=on_ground(600, 1000, 60),
+                     capacity=2, scoops=[lake_scoop()],
+                     extra_conditions=[kit.lose_after(40, "Start gate")],
+                     extra=[kit.start_gate("Start gate", (0, 40, 500), 0)],
+                     note="Two fires in a row at the foot of the hills; 40 s from the gate after the take-off."),
+        # 40: three fires up the eastern valley, one behind the other.
+        fire_mission(40, [(1700, 1290, 44), (1900, 1500, 44), (2110, 1720, 44)], star=(-1650, 50, 1400),
                      capacity=3, scoops=[lake_scoop()],
-                     extra_conditions=[kit.lose_after(150, "Start gate")],
-                     extra=[kit.start_gate("Start gate", (0, 60, 700), 0)],
-                     note="Three fires in the fields north of the airfield; 150 s from the gate."),
-        # 40: four fires over the island, two drops a tank: one scoop on the lake between.
-        fire_mission(40, [(150, 1100, 0), (400, 1750, 82), (1440, 1150, 180), (1150, -1150, 135)],
-                     star=(-1650, 50, 1400), capacity=2, scoops=[lake_scoop()],
-                     note="Fires by the trees, on the hills, by the strip and in the town; two drops a tank."),
+                     note="Three fires up the eastern valley, 300 m apart, the last 140 m up."),
     ]
