@@ -107,12 +107,12 @@ void BotFire::scoop(BotPilot& p, const BotTarget& t) {
     p.holdBank(p.bankFor(g.course));
     return;
   }
-  // Down a shallow path that meets the water 250 m before the stretch begins:
+  // Down a shallow path that meets the water 400 m before the stretch begins:
   // the height follows a falling set point some 15 m behind, and the tank
   // fills only inside the stretch.
   const Vec3 f = level(t.forward);
   const float along = dot(p.node()->position() - t.position, f);
-  const float before = std::max(0.0f, -(along + half + 250));
+  const float before = std::max(0.0f, -(along + half + 400));
   const float height = skim + std::min(before * kScoopGlide, p.settings.patternHeight);
   // On the last of the path and over the stretch the water is all there is
   // below: the ground ahead (the far shore) must not lift the skim.

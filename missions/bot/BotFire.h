@@ -40,9 +40,9 @@ class BotFire {
  public:
   static constexpr float kDropHeight = 42;    ///< m over the fire's ground: the drop's collider comes on 15 m down
   static constexpr float kLowestRelease = 36; ///< m: lower, the collider would come on inside the 20 m fire
-  static constexpr float kSkimHeight = 2;     ///< m over the resting height on the water
-  static constexpr float kScoopGlide = 0.07f; ///< m of height per m down to the skim
-  static constexpr float kScoopSpeed = 45;    ///< m/s: over a ScoopWaypoint's 30 m/s least
+  static constexpr float kSkimHeight = 4;     ///< m over the resting height on the water (the root; the stretch is 8 m tall)
+  static constexpr float kScoopGlide = 0.05f; ///< m of height per m down to the skim
+  static constexpr float kScoopSpeed = 52;    ///< m/s: over a ScoopWaypoint's 30 m/s least, and clear of the water bomber's stall
   static constexpr double kDropInterval = 1;  ///< s between releases
 
   /// Flies `t` when it is the bot's to fly (a Scoop; a Drop with a water gun on

@@ -1,17 +1,19 @@
 """The water bomber's ten missions (table entries in scripts/make-missions.py): fires in the fields
-and the forest north of the airfield, on the grass strip, the hills, the town and the valley,
-scooping on the lake and the sea, against the clock and all over the island.
+at the foot of the northern hills, by the grass strip, at the town's edge and up the eastern valley,
+scooping on the sea, against the clock.
 
-Every mission starts on runway 36, facing north: off the lake the hull runs a kilometre before it
-flies, and the shores rise faster than the bomber climbs; the fields north of the runway rise
-gently for 2 km. The tank holds `capacity` drops (a scoop on the lake fills it again), each fire
-needs one drop on it; a fire is approached along its node's yaw, so every fire's line starts over
-open, low ground. Heights come from the terrain (kit.ground_height); water is at y = 0. Every
-mission is lost by a crash; the ones against the clock also when it runs out.
+Every mission starts on the main runway, northwards (runway 36) or, for the town and the sea,
+southwards (runway 18): off the lake the hull runs a kilometre before it flies, and the shores rise
+faster than the bomber climbs. The tank holds `capacity` drops (a scoop fills it again), each fire
+needs one drop; a fire is approached along its node's yaw, and each line starts on the take-off's
+own track, 2 km and more out, so the bomber meets it lined up and high enough (a drop falls from
+36 m at least). Heights come from the terrain (kit.ground_height); water is at y = 0. Every mission
+is lost by a crash; the ones against the clock also when it runs out.
 """
 from . import kit
 
 RUNWAY_SPAWN = (0, 12.1, -470)  # m: runway 36, on the ground, facing north
+RUNWAY_18 = (0, 12.1, 470, 180)  # m: the same runway from its north end, facing south
 
 
 def on_ground(x, z, above=0):
@@ -52,18 +54,17 @@ def missions():
         fire_mission(31, [(0, 1600, 0)], star=on_ground(420, 1000, 70), capacity=1,
                      scoops=[lake_scoop()],
                      note="One fire in the fields 2 km north of runway 36, at the foot of the hills; the tank starts full."),
-        # 32: a course of two stretches of the lake to skim, both northwards.
+        # 32: off runway 18 and down onto the sea south of the coast: one stretch to skim.
         kit.mission(
-            32, RUNWAY_SPAWN,
-            [kit.win_waypoints(["Scoop 1", "Scoop 2"]), kit.lose_on_crash()],
-            [kit.water_gun(1, 0), kit.scoop("Scoop 1", (-1800, 0, 850), 0, length=600, active=False),
-             kit.scoop("Scoop 2", (-1500, 0, 850), 0, length=600, active=False),
-             kit.star((-1650, 40, 1450))],
-            note="Skim the two marked stretches of the lake in turn: lower than 8 m over the water and faster "
-                 "than 30 m/s for 2 s.",
+            32, RUNWAY_18,
+            [kit.win_waypoints(["Scoop 1"]), kit.lose_on_crash()],
+            [kit.water_gun(1, 0), kit.scoop("Scoop 1", (0, 0, -2450), 180, length=700, active=False),
+             kit.star((250, 30, -1900))],
+            note="Runway 18, then the marked stretch of sea south of the coast: lower than 8 m over the water and "
+                 "faster than 30 m/s for 2 s fills the tank.",
             setup=[kit.firefight_setup()]),
         # 33: a grass fire beside the north end of the grass strip, 2.4 km north-east of the runway.
-        fire_mission(33, [(1560, 1290, 41)], star=on_ground(1650, 900, 45), capacity=1,
+        fire_mission(33, [(1560, 1290, 58)], star=on_ground(1650, 900, 45), capacity=1,
                      scoops=[lake_scoop()],
                      note="A grass fire beside the north end of the grass strip; the tank starts full."),
         # 34: a fire up the first slope of the northern hills, straight ahead: the climb decides.
@@ -72,10 +73,10 @@ def missions():
                      note="A fire up the first slope of the northern hills, 45 m over the runway: climb to reach it."),
         # 35: two fires at the town's edge, 90 s from the gate south of the runway: taken off southwards.
         kit.mission(
-            35, (0, 12.1, 470, 180),
+            35, RUNWAY_18,
             [*kit.win_fires(["Fire 1", "Fire 2"]), kit.lose_on_crash(), kit.lose_after(90, "Start gate")],
-            [kit.water_gun(2), lake_scoop(), *kit.fire(1, on_ground(650, -750), 152),
-             *kit.fire(2, on_ground(814, -1059), 152), kit.start_gate("Start gate", (0, 40, -500), 180),
+            [kit.water_gun(2), lake_scoop(), *kit.fire(1, on_ground(1000, -1080), 103),
+             *kit.fire(2, on_ground(1293, -1145), 103), kit.start_gate("Start gate", (0, 40, -500), 180),
              kit.star(on_ground(1150, -800, 60))],
             note="Runway 18 this time: two fires at the edge of the town, 90 s from the gate past the runway's end.",
             setup=[kit.firefight_setup()]),
@@ -88,10 +89,15 @@ def missions():
             note="Two marked zones of 30 m in a row northwards at the foot of the hills, 290 m apart: a drop on "
                  "each in one pass, the second one over rising ground.",
             setup=[kit.firefight_setup()]),
-        # 37: the tank empty: scoop on the sea south of the coast, then the fire on the cliffs.
-        fire_mission(37, [(-600, -1550, 0)], star=(-900, 25, -1900), capacity=1, loaded=0,
-                     scoops=[kit.scoop("Sea scoop", (-1100, 0, -2500), 90, length=900)],
-                     note="The tank starts empty: scoop on the sea south of the coast, then the fire on the cliffs."),
+        # 37: the tank empty: off runway 18 to scoop on the sea south of the coast, then the fire on the cliffs.
+        kit.mission(
+            37, RUNWAY_18,
+            [*kit.win_fires(["Fire 1"]), kit.lose_on_crash()],
+            [kit.water_gun(1, 0), kit.scoop("Sea scoop", (0, 0, -2450), 180, length=700),
+             *kit.fire(1, on_ground(-600, -1550), 0), kit.star((-900, 25, -1900))],
+            note="Runway 18: the tank starts empty; skim the marked stretch of sea south of the coast, then put "
+                 "out the fire on the cliffs west of the town.",
+            setup=[kit.firefight_setup()]),
         # 38: two fires on the slopes of the eastern valley, along the line from the airfield.
         fire_mission(38, [(1700, 1290, 44), (1900, 1500, 44)], star=on_ground(2150, 1900, 70), capacity=2,
                      scoops=[lake_scoop()],
