@@ -116,7 +116,7 @@ AIRCRAFT = {
         prop=dict(rpms=2200, length=1.5, width=0.135, blades=3, angle=75, z=2.75, wash=1, radius=1.3),
         gear=dict(kind="floats", track=2.6, y=-1.95, bow_z=1.6, step_z=-1.5, reach=0.9, push=25.0, water_drag=5.0,
                   side=3.0),
-        cockpit=(-0.3, 0.7, 0.8), chase=(0, 3.2, -15),
+        cockpit=(-0.3, 0.7, 0.8), chase=(0, 3.2, -15), hatch=(0, -1.2, 0.3),
     ),
     "waterbomber": dict(
         name="Water bomber", mass=17100, inertia=(150000, 230000, 180000), color=(0.97, 0.85, 0.1),
@@ -133,7 +133,7 @@ AIRCRAFT = {
         gear=dict(kind="hull", beam=1.8, y=-2.1, bow_z=4.5, step_z=-1.5, reach=0.9, push=25.0, water_drag=0.3,
                   side=3.0, tip_x=11.5, tip_y=0.3, tip_z=0.5, track=5.2, main_z=-0.8, nose_z=5.5, wheel_y=-2.4,
                   radius=0.55, spring=600000, damper=60000, travel=0.3, brake=6000),
-        cockpit=(-0.6, 1.0, 6.5), chase=(0, 7, -32),
+        cockpit=(-0.6, 1.0, 6.5), chase=(0, 7, -32), hatch=(0, -1.6, 0.8),
     ),
 }
 
@@ -367,6 +367,10 @@ def aircraft(key, a):
     children += gear(a)
     children.append(node("Cockpit_camera_", a["cockpit"]))
     children.append(node("Chase_fixedcamera_", a["chase"]))
+    if "hatch" in a:
+        # Where a fire-fighting mission hangs its water gun (m in the aircraft's frame): a plain
+        # node without components, so the flight model and the lab pass it by.
+        children.append(node("Water hatch", a["hatch"]))
     children.append(visuals(a))
     w = a["wing"]
     # The wing's own collider, so that a wing tip touching the ground is a contact (a crash), not nothing.

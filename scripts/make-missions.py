@@ -123,8 +123,8 @@ MISSIONS = [
     # Aircraft 3: the water bomber, fires.
     ("First fire", "fire", "forest", "Scoop water from the lake and put out the fire at the forest's edge.",
      "Find the star over the lake.", "Win without a restart."),
-    ("Scooping practice", "course", "lake", "Skim the lake through the checkpoints to learn the scoop.",
-     "Find the star at the far shore.", "Win without a restart."),
+    ("Scooping practice", "course", "coast", "Skim the marked stretch of sea to learn the scoop.",
+     "Find the star off the beach.", "Win without a restart."),
     ("Grass fire", "fire", "grass strip", "A grass fire beside the strip: water from the lake, then drop.",
      "Find the star by the windsock.", "Win without a restart."),
     ("Hill fire", "fire", "hills", "Put out the fires on the northern hills.", "Find the star on the summit.",

@@ -251,6 +251,62 @@ CARGO_SHOTS = [
 ]
 
 
+def fire_site(n, x, z, burning=True):
+    """Fire n's look (content/missions/Fire.json) on the ground at (x, z), or what it leaves once out."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from missions import kit
+    trigger, out = kit.fire(n, (x, kit.ground_height(x, z), z), 0, content="")
+    # A picture's fire burns on whatever falls into it.
+    trigger["components"] = [c for c in trigger["components"] if c["type"] != "CargoTrigger"]
+    if burning:
+        return [trigger]
+    trigger["active"] = False
+    out["components"] = []  # shown as it is once the fire is out
+    for c in out["children"]:
+        c["active"] = True
+    return [trigger, out]
+
+
+def water_drop(position):
+    """One water drop (content/missions/WaterGun.json's template) switched on at `position`, falling."""
+    gun = json.load(open(os.path.join(ROOT, "content", "missions", "WaterGun.json")))["nodes"][0]
+    drop = child(gun, "Water drop")
+    drop["active"] = True
+    drop["position"] = list(position)
+    return drop
+
+
+FOREST_FIRE = (-1040, 660)  # m: the first fire of mission 31, at the forest's edge east of the lake
+
+
+def bomber_over(x, y, z, yaw):
+    return {"name": "Airplanes", "children": [{"include": os.path.join(ROOT, "content", "aircraft", "waterbomber.json"),
+                                               "position": [x, y, z], "rotation": [0, yaw, 0],
+                                               "components": [{"type": "Rigidbody", "isKinematic": True}]}]}
+
+
+def fire_close():
+    x, z = FOREST_FIRE
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from missions import kit
+    g = kit.ground_height(x, z)
+    return world_with(fire_site(1, x, z) + [bomber_over(x + 25, g + 48, z, 90),
+                                            water_drop((x + 2, g + 36, z)), water_drop((x + 9, g + 44, z)),
+                                            water_drop((x + 16, g + 52, z))],
+                      (x - 60, g + 28, z - 62, 6, 44))
+
+
+# The fire pictures (group "fire"): a forest fire seen from 2.5 km, the water bomber's drop hitting
+# it, and the steam and charred ground a fire leaves once out.
+FIRE_SHOTS = [
+    ("fire-distance.png", lambda: world_with(fire_site(1, *FOREST_FIRE) + fire_site(2, -1000, 1540),
+                                             (-2740, 190, -1040, 3, 42)), 12),
+    ("fire-drop.png", fire_close, 1.2),
+    ("fire-out.png", lambda: world_with(fire_site(1, *FOREST_FIRE, burning=False),
+                                        (FOREST_FIRE[0] - 80, 75, FOREST_FIRE[1] - 80, 12, 45)), 4),
+]
+
+
 # picture, scene name, seconds run before the shot
 SCENE_SHOTS = [
     ("controls.png", "Game", 2),
@@ -672,8 +728,17 @@ def main():
                 json.dump(make(), open(path, "w"))
                 shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
 
+        def fire_shots():
+            for png, make, seconds in FIRE_SHOTS:
+                path = os.path.join(tmp, png.replace(".png", ".json"))
+                json.dump(make(), open(path, "w"))
+                shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
+
         if only == "cargo":
             cargo_shots()
+            return
+        if only == "fire":
+            fire_shots()
             return
         if only == "guns":
             gun_shots()
@@ -717,6 +782,7 @@ def main():
         gun_shots()
         mission_shots()
         cargo_shots()
+        fire_shots()
 
         hud_shots(exe, out, tmp)
         for png, scene_name, seconds in SCENE_SHOTS:

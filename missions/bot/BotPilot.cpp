@@ -14,6 +14,7 @@
 #include "player/aircraft/Aircraft.h"
 #include "player/aircraft/BrakeController.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace wh {
@@ -45,12 +46,22 @@ std::optional<float> surfaceUnder(const PhysicsWorld& physics, const Vec3& at) {
 
 BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
   Settings s;
-  if (name == "Aerobatic") {
+  // The hangar's prefabs name their roots "Bush plane" and "Water bomber": spaces and case do not count.
+  const auto is = [name](std::string_view key) {
+    std::size_t i = 0;
+    for (char c : name) {
+      if (c == ' ') continue;
+      if (i >= key.size() || std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(key[i]))) return false;
+      ++i;
+    }
+    return i == key.size();
+  };
+  if (is("Aerobatic")) {
     s.stallSpeed = 30, s.rotateSpeed = 29, s.rotatePitch = 5, s.groundPitch = 3, s.climbSpeed = 45, s.cruiseSpeed = 45;
     s.cruiseThrottle = 0.35f, s.levelPitch = 6, s.minPitch = -6, s.maxPitch = 20;
     s.approachSpeed = 40, s.approachThrottle = 0.3f, s.glideSlope = 0.06f;
     s.flarePitch = 8, s.rolloutPitch = 15;
-  } else if (name == "BushPlane" || name == "Bush plane") {  // the hangar's node is "Bush plane"
+  } else if (is("BushPlane")) {  // the hangar's node is "Bush plane"
     // Flaps up it stalls at about 27 m/s: lifted off the water at 26 with flaps it fell back in, so it
     // runs flaps up to 30. Below 38 m/s, banked, it spun. Full flaps on the path cost more than full
     // power gives back: half.
@@ -59,12 +70,14 @@ BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
     // From the flare to a stop on the water it floats and slides some 600 m.
     s.approachSpeed = 36, s.approachThrottle = 0.45f, s.approachFlaps = 0.5f, s.glideSlope = 0.12f, s.landingRoll = 650;
     s.flarePitch = 8, s.rolloutPitch = 3, s.wheelBrakes = false;
-  } else if (name == "WaterBomber") {
-    s.stallSpeed = 32, s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 45, s.cruiseSpeed = 55;
-    s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9;
+  } else if (is("WaterBomber")) {
+    s.stallSpeed = 32, s.rotateSpeed = 36, s.rotatePitch = 7, s.groundPitch = 2, s.climbSpeed = 42, s.cruiseSpeed = 55;
+    s.cruiseThrottle = 0.6f, s.levelPitch = 6, s.minPitch = -5, s.maxPitch = 9, s.maxBank = 20;
     s.approachSpeed = 50, s.approachThrottle = 0.5f, s.glideSlope = 0.06f;
     s.flareHeight = 4, s.flarePitch = 2, s.rolloutPitch = 3, s.takeoffFlaps = 1;
-  } else if (name == "Helicopter") {
+    // Off the water at 48 m/s with the flaps out it climbed under 2 m/s, too little for the lake's shores.
+    s.climbOut = true;
+  } else if (is("Helicopter")) {
     s.helicopter = true;
   }
   return s;
@@ -175,6 +188,8 @@ void BotPilot::fixedUpdate() {
     flyApproach(*target_);
     return;
   }
+  // Water for a fire (an aircraft carrying a water gun) or a scoop; else a load to drop.
+  if (fire_.fly(*this, *target_)) return;
   if (target_->kind == BotTarget::Kind::Drop) {
     flyDrop(*target_);
     return;
@@ -232,12 +247,22 @@ BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance, fl
 
 void BotPilot::takeOff() {
   phase_ = Phase::TakeOff;
+  // The mission puts the aircraft on its spawn point after the pilot starts: the run's heading is
+  // the one it stands on before it gets going (m/s).
+  if (speed_ < 2) startHeading_ = heading_;
   setBrakes(false);
-  setFlaps(settings.takeoffFlaps);
   setThrottle(1);
   if (onGround_) steerOnGround(startHeading_);
   else aircraft_->setRudder(0.5f);
-  holdPitch(speed_ < settings.rotateSpeed ? settings.groundPitch : settings.rotatePitch);
+  if (settings.climbOut && !onGround_) {
+    // Off the surface: the flaps come in over the first kCleared m and the nose trades the
+    // speed over climbSpeed for height (1.5 deg per m/s), never under the rotation attitude.
+    setFlaps(settings.takeoffFlaps * clamp01(1 - agl_ / kCleared));
+    holdPitch(clamp(settings.levelPitch + (speed_ - settings.climbSpeed) * 1.5f, settings.rotatePitch, settings.maxPitch));
+  } else {
+    setFlaps(settings.takeoffFlaps);
+    holdPitch(speed_ < settings.rotateSpeed ? settings.groundPitch : settings.rotatePitch);
+  }
   holdBank(bankFor(startHeading_) * 0.2f);
 }
 

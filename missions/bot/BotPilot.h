@@ -35,6 +35,7 @@
 // its fixed step.
 #include "engine/core/Component.h"
 #include "missions/bot/BotDrops.h"
+#include "missions/bot/BotFire.h"
 #include "missions/bot/BotTarget.h"
 
 #include <memory>
@@ -84,9 +85,11 @@ class BotPilot : public Component {
     float rolloutPitch = 2;        ///< deg, on the wheels
     bool wheelBrakes = true;       ///< false for floats
     bool helicopter = false;       ///< flown by BotHelicopter instead
+    bool climbOut = false;         ///< off the surface on the take-off: flaps in with height, nose up for climbSpeed
 
     /// The settings for a hangar aircraft by its node name ("Trainer",
-    /// "Aerobatic", "BushPlane", "WaterBomber", "Helicopter"); the trainer's for any other.
+    /// "Aerobatic", "Helicopter", "BushPlane" or "Bush plane", "WaterBomber" or "Water
+    /// bomber": spaces and case aside); the trainer's for any other.
     static Settings forAircraft(std::string_view name);
   };
 
@@ -125,6 +128,7 @@ class BotPilot : public Component {
   const Record& record() const { return record_; }
 
  private:
+  friend class BotFire;  // scoops and water drops fly with the pilot's own loops
   struct Guidance {
     float course = 0;  // deg, the heading wanted
     float height = 0;  // m, world y wanted
@@ -153,6 +157,7 @@ class BotPilot : public Component {
   Rigidbody* body_ = nullptr;
   std::vector<WheelCollider*> wheels_;
   std::optional<BotTarget> target_;
+  BotFire fire_;
   Record record_;
   bool targetChanged_ = false;
   Phase phase_ = Phase::TakeOff;

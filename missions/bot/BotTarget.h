@@ -22,7 +22,7 @@ struct BotTarget {
   Kind kind = Kind::FlyThrough;
   Vec3 position{0, 0, 0};  ///< world position of the gate's or zone's centre, m
   Vec3 forward{0, 0, 1};   ///< unit direction to pass the gate or to land in (the node's forward axis)
-  double radius = 10;      ///< m: half the gate's opening, or the zone's half size
+  double radius = 10;      ///< m: half the gate's opening, the zone's half size, or a Scoop stretch's half length
 };
 
 class BotTargetSource {

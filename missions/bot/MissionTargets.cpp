@@ -3,9 +3,11 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "missions/bot/BotFire.h"
 #include "missions/cargo/CargoTrigger.h"
 #include "missions/cargo/DropCargoCondition.h"
 #include "missions/core/Mission.h"
+#include "missions/fire/Scoop.h"
 #include "missions/waypoints/ConditionWaypoints.h"
 #include "missions/waypoints/LandWaypoint.h"
 #include "missions/waypoints/TimeCondition.h"
@@ -58,15 +60,19 @@ std::optional<BotTarget> MissionTargets::dueTarget() {
   for (const TimeCondition* timer : m->node()->getComponents<TimeCondition>())
     if (!timer->Started() && timer->_startTrigger && timer->_startTrigger->node()->activeInHierarchy())
       return targetAt(*timer->_startTrigger->node(), BotTarget::Kind::FlyThrough);
+  // A fire-fighting mission's drop targets are its fires, which BotFire orders with the scoops.
+  const bool fireFighting = m->node()->getComponent<FirefightMissionSetup>() != nullptr;
   for (const DropCargoCondition* drops : m->node()->getComponents<DropCargoCondition>())
-    if (drops->Type == ConditionType::WIN)
+    if (!fireFighting && drops->Type == ConditionType::WIN)
       for (const CargoTrigger* t : drops->_triggers)
         if (t && t->node()->activeInHierarchy()) return targetAt(*t->node(), BotTarget::Kind::Drop);
   for (const ConditionWaypoints* course : m->node()->getComponents<ConditionWaypoints>())
     if (const MissionWaypoint* w = course->DueWaypoint()) {
+      if (dynamic_cast<const ScoopWaypoint*>(w)) return scoopTarget(*w->node());
       const bool land = dynamic_cast<const LandWaypoint*>(w) != nullptr;
       return targetAt(*w->node(), land ? BotTarget::Kind::Land : BotTarget::Kind::FlyThrough);
     }
+  if (auto fire = dueFireTarget(*m)) return fire;
   return std::nullopt;
 }
 

@@ -11,6 +11,10 @@
 namespace wh {
 
 void CargoTrigger::onTriggerEnter(Collider& other) {
+  // The miss receiver on the water crash volume hears of misses only through
+  // RaiseEvent: a load or a water drop coming down in the lake is no delivery,
+  // and switching the volume off would end water crash detection.
+  if (node()->getComponent<CrashTrigger>()) return;
   Node* load = other.node();
   if (!load->getComponent<Cargo>() && !load->getComponent<Water>()) return;
   CargoReceived(this);

@@ -43,10 +43,12 @@ void WaterGun::onDestroy() { pool_.clear(); }
 
 void WaterGun::DropWater() {
   if (const WaterIndicator* left = engine()->findObjectOfType<WaterIndicator>(); left && left->_chargesLeft <= 0) return;
+  if (Empty()) return;
   for (Node* drop : pool_) {
     if (drop->isDestroyed() || drop->activeSelf()) continue;
     drop->setPositionAndRotation(node()->position(), node()->rotation());
     drop->setActive(true);
+    if (_capacity > 0) --_loaded;
     return;
   }
 }
@@ -57,5 +59,8 @@ using namespace wh;
 WH_REGISTER_COMPONENT(Water, [](auto&) {})
 WH_REGISTER_COMPONENT(WaterGun, [](auto& t) {
   t.field("_water", &WaterGun::_water);
+  t.field("_capacity", &WaterGun::_capacity);
+  t.field("_loaded", &WaterGun::_loaded);
+  t.op("Fill", &WaterGun::Fill);
   t.op("DropWater", &WaterGun::DropWater);
 })

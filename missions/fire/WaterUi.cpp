@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "missions/core/Mission.h"
 
 #include <algorithm>
 
@@ -40,6 +41,24 @@ void WaterDropButton::update() {
 
 void FirefightMissionSetup::start() {
   if (_waterDropButton) _waterDropButton->setActive(true);
+  MountGun();
+}
+
+void FirefightMissionSetup::update() {
+  if (!mounted_) MountGun();
+}
+
+bool FirefightMissionSetup::MountGun() {
+  if (mounted_ || !_waterGun) return mounted_ = true;
+  Mission* mission = node()->getComponentInParent<Mission>();
+  Node* player = mission && mission->Player() ? mission->Player() : engine()->findWithTag("Player");
+  if (!player) return false;
+  Node* hatch = player->findInDescendants(kHatchName);
+  _waterGun->setParent(hatch ? hatch : player, false);
+  _waterGun->setLocalPosition(hatch ? Vec3(0) : kHatchFallback);
+  _waterGun->setLocalRotation(kQuatIdentity);
+  _waterGun->setActive(true);
+  return mounted_ = true;
 }
 
 }  // namespace wh
@@ -56,4 +75,7 @@ WH_REGISTER_COMPONENT(WaterDropButton, [](auto& t) {
   t.field("_disabledTime", &WaterDropButton::_disabledTime);
   t.op("OnClick", &WaterDropButton::OnClick);
 })
-WH_REGISTER_COMPONENT(FirefightMissionSetup, [](auto& t) { t.field("_waterDropButton", &FirefightMissionSetup::_waterDropButton); })
+WH_REGISTER_COMPONENT(FirefightMissionSetup, [](auto& t) {
+  t.field("_waterDropButton", &FirefightMissionSetup::_waterDropButton);
+  t.field("_waterGun", &FirefightMissionSetup::_waterGun);
+})

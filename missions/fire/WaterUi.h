@@ -10,8 +10,11 @@
 // non-interactable for `_disabledTime` seconds of game time.
 //
 // FirefightMissionSetup: switches the water drop button on when the mission
-// starts.
+// starts, and carries the mission's `_waterGun` (a node with a WaterGun) to
+// the player's aircraft: under its "Water hatch" node where it has one (the
+// water bomber and the bush plane), else kHatchFallback m under its root.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 #include <string>
 
@@ -49,8 +52,19 @@ class WaterDropButton : public Component {
 
 class FirefightMissionSetup : public Component {
  public:
+  static constexpr const char* kHatchName = "Water hatch";
+  static inline const Vec3 kHatchFallback{0, -1.5f, 0};  ///< m in the aircraft's frame
+
   Node* _waterDropButton = nullptr;
+  Node* _waterGun = nullptr;
+
   void start() override;
+  void update() override;
+  /// Moves the gun under the player's aircraft; false while there is none yet.
+  bool MountGun();
+
+ private:
+  bool mounted_ = false;
 };
 
 }  // namespace wh

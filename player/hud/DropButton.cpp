@@ -5,14 +5,25 @@
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "missions/achievements/Achievements.h"
 #include "missions/cargo/Cargo.h"
+#include "missions/fire/Water.h"
+#include "missions/fire/WaterUi.h"
 
 namespace wh {
 
 void DropButton::Drop() {
   Cargo* cargo = engine()->findObjectOfType<Cargo>();
+  if (!cargo && !gunAlive_.expired() && gun_) {
+    WaterDropButton* cool = node()->getComponent<WaterDropButton>();
+    const Button* b = node()->getComponent<Button>();
+    if (cool && b && !b->interactable) return;  // cooling down
+    gun_->DropWater();
+    if (cool) cool->OnClick();
+    return;
+  }
   if (!cargo || !cargo->Hanging()) return;
   if (Node* a = engine()->find("AchievementManager"))
     if (Achievements* achievements = a->getComponent<Achievements>()) achievements->OnDrop();
@@ -21,6 +32,7 @@ void DropButton::Drop() {
 
 void DropButton::start() {
   found_.reserve(4);
+  guns_.reserve(4);
   show(false);
 }
 
@@ -51,9 +63,18 @@ void DropButton::update() {
         cargo_ = found_.front();
         cargoAlive_ = cargo_->lifetime();
       }
+      if (gunAlive_.expired()) {
+        gun_ = nullptr;
+        engine()->findObjectsOfType(guns_);
+        if (!guns_.empty()) {
+          gun_ = guns_.front();
+          gunAlive_ = gun_->lifetime();
+        }
+      }
     }
   }
-  show(cargo_ && (cargo_->Hanging() || cargo_->Dropping()));
+  const bool water = !gunAlive_.expired() && gun_ && !gun_->Empty();
+  show((cargo_ && (cargo_->Hanging() || cargo_->Dropping())) || (!cargo_ && water));
 }
 
 }  // namespace wh

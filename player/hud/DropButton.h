@@ -2,9 +2,12 @@
 // DropButton: the HUD's drop button and the V key. Either releases the load
 // hanging under the aircraft (the active Cargo of the scene) and tells the
 // achievements where it was dropped (OnDrop). With no load hanging, or while
-// a drop is still falling, nothing happens. The button is shown only while a
-// load hangs or falls (its node's CanvasGroup hides it and lets touches
-// through otherwise), so free flight shows no drop button. DropDisable switches the
+// a drop is still falling, nothing happens. In a fire-fighting mission (a
+// WaterGun under the aircraft, no load) it drops water instead, through the
+// WaterDropButton on its node: once a second at most. The button is shown
+// only while a load hangs or falls, or while the gun has water (its node's
+// CanvasGroup hides it and lets touches through otherwise), so free flight
+// shows no drop button. DropDisable switches the
 // button's node ("DropButton") off in missions without a drop, which takes
 // the key with it.
 #include "engine/core/Component.h"
@@ -17,6 +20,7 @@
 namespace wh {
 
 class Cargo;
+class WaterGun;
 
 class DropButton : public Component {
  public:
@@ -31,6 +35,9 @@ class DropButton : public Component {
   Cargo* cargo_ = nullptr;           ///< the scene's load, once found
   std::weak_ptr<const void> cargoAlive_;
   std::vector<Cargo*> found_;        ///< reused by the look (no allocation once grown)
+  WaterGun* gun_ = nullptr;          ///< the mission's water gun, once found
+  std::weak_ptr<const void> gunAlive_;
+  std::vector<WaterGun*> guns_;      ///< reused by the look
   long long nextLook_ = 0;           ///< frame of the next look for a load
   std::uint64_t lookedAt_ = ~0ull;   ///< hierarchyGeneration of the last look that found none
   int shown_ = -1;                   ///< -1 before the first look

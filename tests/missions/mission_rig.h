@@ -21,7 +21,7 @@
 namespace wh::test {
 
 /// Fixture mission numbers (child N of "Fixture missions").
-enum Fixture { kRingCourse = 1, kGrassStripLanding = 2, kCountdownCourse = 3, kTooShortCountdown = 4, kCargoDrop = 5 };
+enum Fixture { kRingCourse = 1, kGrassStripLanding = 2, kCountdownCourse = 3, kTooShortCountdown = 4, kCargoDrop = 5, kFireFight = 6 };
 
 inline std::string fixturesFile() { return std::string(WINDHOP_SOURCE_CONTENT_DIR) + "/missions/Fixtures.json"; }
 

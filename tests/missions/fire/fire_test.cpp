@@ -4,10 +4,13 @@
 
 #include "common/AllocationCounter.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleEmitter.h"
+#include "missions/crash/CrashTrigger.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "missions/cargo/CargoTrigger.h"
 #include "missions/cargo/DropCargoCondition.h"
+#include "missions/fire/FireOut.h"
 #include "missions/fire/Water.h"
 #include "missions/fire/WaterUi.h"
 
@@ -109,6 +112,98 @@ TEST_F(FireTest, AMissedDropGoesBackToThePoolAndNoFixedStepAllocates) {
   frames(60 * 10);
   EXPECT_EQ(engine().findObjectOfType<Water>(), nullptr) << "back in the pool after 11 s";
   EXPECT_EQ(condition_->_hits, 0) << "a miss is not reported";
+}
+
+TEST_F(FireTest, ATankHoldsItsCapacityAndAFillGivesItBack) {
+  gun_->_capacity = 2;
+  gun_->_loaded = 1;
+  fire_->setActive(false);
+  gun_->DropWater();
+  frames(1);
+  EXPECT_EQ(gun_->_loaded, 0);
+  EXPECT_TRUE(gun_->Empty());
+  frames(60);
+  gun_->DropWater();
+  frames(1);
+  std::vector<Water*> falling;
+  engine().findObjectsOfType(falling);
+  EXPECT_EQ(falling.size(), 1u) << "an empty tank drops nothing";
+  gun_->Fill();
+  EXPECT_EQ(gun_->_loaded, 2);
+  EXPECT_FALSE(gun_->Empty());
+}
+
+TEST_F(FireTest, WaterComingDownInTheLakeLeavesTheWaterCrashVolumeOn) {
+  CrashTrigger* crash = engine().findObjectOfType<CrashTrigger>();
+  ASSERT_NE(crash, nullptr);
+  placeAt(Vec3(-1650, 40, 900));
+  body()->isKinematic = true;
+  fire_->setActive(false);
+  gun_->DropWater();
+  frames(60 * 4);
+  EXPECT_TRUE(crash->node()->activeInHierarchy()) << "a drop in the lake is no delivery to the miss receiver";
+  const Water* drop = engine().findObjectOfType<Water>();
+  ASSERT_NE(drop, nullptr);
+  EXPECT_LT(drop->node()->position().y, 3.0f) << "the drop came down on the water";
+}
+
+/// Fixture mission 6: two fires north of runway 36, the water gun carried by the trainer.
+class FireMissionTest : public MissionTest {
+ protected:
+  void SetUp() override {
+    MissionTest::SetUp();
+    GameManager::TutorialCompleted(true);
+    mission_ = fly(kFireFight);
+    ASSERT_NE(mission_, nullptr);
+    frames(2);
+    gun_ = player_->getComponentInChildren<WaterGun>();
+  }
+  /// Holds the trainer 45 m over fire `name` and drops once.
+  void dropOn(const char* name) {
+    Node* fire = part(mission_, name);
+    ASSERT_NE(fire, nullptr);
+    placeAt(fire->position() + Vec3(0, 45, 0));
+    body()->isKinematic = true;
+    gun_->DropWater();
+    for (int i = 0; i < 60 * 5 && fire->activeSelf(); ++i) frames(1);
+  }
+  Mission* mission_ = nullptr;
+  WaterGun* gun_ = nullptr;
+};
+
+TEST_F(FireMissionTest, TheGunRidesUnderTheAircraftAndTheFiresBurnUntilPutOut) {
+  ASSERT_NE(gun_, nullptr) << "the setup carried the mission's gun to the aircraft";
+  EXPECT_TRUE(gun_->node()->isChildOf(player_));
+  EXPECT_NEAR(distance(gun_->node()->position(), player_->transformPoint(FirefightMissionSetup::kHatchFallback)), 0, 0.01)
+      << "the trainer has no hatch: the gun hangs under its root";
+  Node* fire = part(mission_, "Fire 1");
+  ASSERT_NE(fire, nullptr);
+  int burning = 0;
+  for (const ParticleEmitter* flames : fire->getComponentsInChildren<ParticleEmitter>()) burning += flames->particleCount() > 0;
+  EXPECT_GE(burning, 4) << "flames and smoke are rising";
+  EXPECT_FALSE(part(mission_, "Fire 1 out")->child(0)->activeSelf()) << "nothing charred yet";
+}
+
+TEST_F(FireMissionTest, WaterOnEachFirePutsItOutVisiblyAndWinsTheMission) {
+  ASSERT_NE(gun_, nullptr);
+  dropOn("Fire 1");
+  EXPECT_FALSE(part(mission_, "Fire 1")->activeSelf());
+  EXPECT_FALSE(mission_->Outcome().has_value()) << "one fire still burns";
+  Node* out = part(mission_, "Fire 1 out");
+  const auto* left = out->getComponent<FireOut>();
+  ASSERT_TRUE(left && left->Out());
+  ParticleEmitter* steam = out->getComponentInChildren<ParticleEmitter>();
+  ASSERT_NE(steam, nullptr);
+  frames(30);
+  EXPECT_TRUE(steam->emitting);
+  EXPECT_GT(steam->particleCount(), 0) << "the fire goes out in a cloud of steam";
+  frames(static_cast<int>(60 * left->_steamTime));
+  EXPECT_FALSE(steam->emitting) << "the steam stops after its time";
+  EXPECT_EQ(mission_->node()->getComponent<WaterIndicator>()->LabelText(), "1/2");
+  frames(60);
+  dropOn("Fire 2");
+  frames(2);
+  EXPECT_EQ(mission_->Outcome(), std::optional<bool>(true)) << "every fire out wins";
 }
 
 }  // namespace
