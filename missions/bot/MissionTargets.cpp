@@ -8,6 +8,7 @@
 #include "missions/cargo/DropCargoCondition.h"
 #include "missions/core/Mission.h"
 #include "missions/fire/Scoop.h"
+#include "missions/fire/WaterUi.h"
 #include "missions/waypoints/ConditionWaypoints.h"
 #include "missions/waypoints/LandWaypoint.h"
 #include "missions/waypoints/TimeCondition.h"
