@@ -27,6 +27,7 @@ int runHeadless(const HeadlessOptions& options) {
   // The channel's host (--channel-host), or the Pc platform when there is none.
   engine.system<ChannelHost>();
   SceneManager& scenes = engine.scenes();
+  scenes.setWaitForBackgroundLoads(true);
   std::string err = scenes.registerFromList(ContentPaths::resolve("scenes/scenes.json"));
   if (!err.empty()) {
     std::fprintf(stderr, "windhop: %s\n", err.c_str());

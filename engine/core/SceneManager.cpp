@@ -178,6 +178,7 @@ void SceneManager::applyPending() {
   }
   for (std::size_t i = 0; i < loads_.size(); ++i) {
     auto l = loads_[i];
+    if (!l->parsed && waitForLoads_ && l->worker.joinable()) l->worker.join();
     if (!l->parsed) {
       l->progress = 0.1f;
       continue;

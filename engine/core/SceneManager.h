@@ -77,6 +77,11 @@ class SceneManager {
 
   /// End-of-frame work: a pending replacement, background loads ready to activate.
   void applyPending();
+  /// On virtual time (a headless run) the frames outrun any worker thread, so how
+  /// many frames a background load takes would depend on the machine's load. When
+  /// set, the end of the frame after a load starts waits for its parse: the run
+  /// does the same on any machine.
+  void setWaitForBackgroundLoads(bool wait) { waitForLoads_ = wait; }
 
  private:
   struct Entry {
@@ -92,6 +97,7 @@ class SceneManager {
   std::vector<std::shared_ptr<AsyncSceneLoad>> loads_;
   std::string lastError_;
   int startScene_ = -1;
+  bool waitForLoads_ = false;
 };
 
 }  // namespace wh

@@ -191,6 +191,21 @@ TEST(SceneManager, BackgroundLoadHoldsActivationUntilAllowed) {
   EXPECT_EQ(loadedEvents, 1);
 }
 
+// On virtual time a frame takes no real time: without waiting, the number of frames a
+// load took would follow the worker thread's luck.
+TEST(SceneManager, WaitingForBackgroundLoadsActivatesAtTheFirstFramesEnd) {
+  Engine engine;
+  engine.scenes().setWaitForBackgroundLoads(true);
+  engine.scenes().registerScene("Start", [](Scene& s) { s.createRoot("Logo"); });
+  engine.scenes().registerScene("Good", kData + "good.json");
+  engine.scenes().loadScene(0);
+  auto load = engine.scenes().loadSceneAsync("Good");
+  engine.frame(0.016f);
+  EXPECT_TRUE(load->isDone);
+  EXPECT_EQ(engine.activeScene().name(), "Good");
+  EXPECT_NE(engine.find("World"), nullptr);
+}
+
 TEST(SceneManager, SceneChangeRestoresTimeScale) {
   Engine engine;
   engine.scenes().registerScene("A", [](Scene& s) { s.createRoot("a"); });
