@@ -204,7 +204,6 @@ def world_with(extra, camera):
 def show_win(root):
     won = child(root, "Mission won")
     won["active"] = True
-    component(child(won, "Gold"), "Text")["text"] = "+130 gold"
 
 
 def show_tutorial(root):

@@ -3,6 +3,7 @@
 #include "missions/mission_rig.h"
 
 #include "missions/core/MissionCondition.h"
+#include "engine/ui/Text.h"
 #include "game/menus/MissionInfoScreen.h"
 
 namespace wh::test {
@@ -120,6 +121,11 @@ TEST_F(MissionTest, AWinPaysTheWinAndNoRestartPrizesOfThisRunAndShowsEveryStarUn
     m->EndMission(true);
     EXPECT_EQ(gold() - before, c.goldAdded);
     EXPECT_EQ(m->ShownAmount(), c.shown);
+    // The win screen counts its gold up in 1 s of real time over the paused game.
+    for (int i = 0; i < 15; ++i) engine().frame(0.1f);
+    const Node* shownGold = ui().find("Game UI/Mission screens/Mission won/Gold");
+    ASSERT_NE(shownGold, nullptr);
+    EXPECT_EQ(shownGold->getComponent<Text>()->text, std::to_string(c.shown));
     EXPECT_TRUE(star(mission, 0));
     EXPECT_EQ(star(mission, 2), c.star2Before || !c.restart);
     GameManager::UnpauseGame();
