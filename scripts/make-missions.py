@@ -76,14 +76,14 @@ MISSIONS = [
     ("Round the island", "countdown", "island tour", "Fly round the island's checkpoints, lake, hills, town and "
      "coast, before the clock runs out.", "Find the star over the lake.", "Win without a restart."),
     # Aircraft 1: the aerobatic, rings and smoke.
-    ("First rings", "ring course", "runway", "Fly through the rings set along runway 36.",
-     "Find the star in the highest ring.", "Win without a restart."),
-    ("Smoke on", "course", "circuit", "Fly the checkpoints over the airfield with the smoke on for the crowd.",
+    ("First rings", "ring course", "runway", "Fly through the rings north of runway 36 and back past the airfield.",
+     "Find the star high in the turn.", "Win without a restart."),
+    ("Smoke on", "course", "circuit", "Fly the rings round the airfield with the smoke on for the crowd.",
      "Find the star above the hangar.", "Win without a restart."),
     ("Low pass", "ring course", "runway", "Fly the low rings down the runway without touching the ground.",
-     "Find the star between the rings.", "Win without a restart."),
-    ("Loop the tower", "ring course", "apron", "A ring over the tower, flown in a loop, then the rings beyond.",
-     "Find the star at the top of the loop.", "Win without a restart."),
+     "Find the star above the low rings.", "Win without a restart."),
+    ("Round the tower", "ring course", "apron", "Two rings past the tower, then a tight circle of rings round it.",
+     "Find the star high over the tower.", "Win without a restart."),
     ("Town rings", "ring course", "town", "Rings over the streets of the town.", "Find the star over the square.",
      "Win without a restart."),
     ("Race the clock", "countdown", "circuit", "The airfield's checkpoints against the clock.",
@@ -92,10 +92,10 @@ MISSIONS = [
      "Find the star over the water.", "Win without a restart."),
     ("Valley rings", "ring course", "valley", "Rings through the eastern valley.",
      "Find the star on the ridge.", "Win without a restart."),
-    ("Coast run", "countdown", "coast", "Along the coast from the jetty to the cliffs before the clock runs out.",
-     "Find the star under the cliffs.", "Win without a restart."),
-    ("Air show", "ring course", "island tour", "The whole show: rings over the airfield, the town and the lake.",
-     "Find the star in the last ring.", "Win without a restart."),
+    ("Coast run", "countdown", "coast", "Along the coast from the jetty to the lighthouse and past it before the "
+     "clock runs out.", "Find the star over the lighthouse.", "Win without a restart."),
+    ("Air show", "ring course", "island tour", "The whole show: small rings over the airfield, the town and the "
+     "lake.", "Find the star past the lake's northern shore.", "Win without a restart."),
     # Aircraft 2: the bush plane on floats, from the lake.
     ("Water take-off", "course", "lake", "Take off from the lake and fly the checkpoints round its shore.",
      "Find the star over the island in the lake.", "Win without a restart."),

@@ -32,6 +32,7 @@
 // down in this file), channel values 0..1. Main thread; allocates nothing in
 // its fixed step.
 #include "engine/core/Component.h"
+#include "missions/bot/BotCourse.h"
 #include "missions/bot/BotTarget.h"
 
 #include <optional>
@@ -78,6 +79,9 @@ class BotPilot : public Component {
     float touchdownSinkRate = 0.25f;  ///< m/s the flare brings the sink down to, on the ground
     float rolloutPitch = 2;        ///< deg, on the wheels
     bool wheelBrakes = true;       ///< false for floats
+    /// Gates by planned turns at 0.8 × maxBank (BotCourse), not from an entry point far
+    /// behind each, and near a low gate at its own height: for an aircraft that turns tightly.
+    bool planTurns = false;
 
     /// The settings for a hangar aircraft by its node name ("Trainer",
     /// "Aerobatic", "BushPlane", "WaterBomber"); the trainer's for any other.
@@ -141,6 +145,7 @@ class BotPilot : public Component {
   Rigidbody* body_ = nullptr;
   std::vector<WheelCollider*> wheels_;
   std::optional<BotTarget> target_;
+  BotCourse course_;
   Record record_;
   bool targetChanged_ = false;
   Phase phase_ = Phase::TakeOff;
