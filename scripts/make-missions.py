@@ -86,16 +86,16 @@ MISSIONS = [
      "Find the star high over the tower.", "Win without a restart."),
     ("Town rings", "ring course", "town", "Rings over the streets of the town.", "Find the star over the square.",
      "Win without a restart."),
-    ("Race the clock", "countdown", "circuit", "The airfield's checkpoints against the clock.",
-     "Find the star over the fuel tank.", "Win without a restart."),
-    ("Lake slalom", "ring course", "lake", "Low rings across the lake, left and right.",
-     "Find the star over the water.", "Win without a restart."),
+    ("Race the clock", "countdown", "circuit", "The rings round the airfield against the clock.",
+     "Find the star low beside the way to the first ring.", "Win without a restart."),
+    ("Lake slalom", "ring course", "lake", "Low rings up the lake, left and right.",
+     "Find the star by the lake's south shore.", "Win without a restart."),
     ("Valley rings", "ring course", "valley", "Rings through the eastern valley.",
      "Find the star on the ridge.", "Win without a restart."),
     ("Coast run", "countdown", "coast", "Along the coast from the jetty to the lighthouse and past it before the "
-     "clock runs out.", "Find the star over the lighthouse.", "Win without a restart."),
+     "clock runs out.", "Find the star low over the beach by the jetty.", "Win without a restart."),
     ("Air show", "ring course", "island tour", "The whole show: small rings over the airfield, the town and the "
-     "lake.", "Find the star past the lake's northern shore.", "Win without a restart."),
+     "lake.", "Find the star over the lake.", "Win without a restart."),
     # Aircraft 2: the bush plane on floats, from the lake.
     ("Water take-off", "course", "lake", "Take off from the lake and fly the checkpoints round its shore.",
      "Find the star over the island in the lake.", "Win without a restart."),

@@ -60,7 +60,7 @@ def along(positions):
     return out
 
 
-def course(n, spawn, points, star, width=40, height=40, countdown=None, note=""):
+def course(n, spawn, points, star, width=40, height=40, countdown=None, note="", star_radius=6):
     """A ring course: the rings in order win; a crash loses, and with `countdown` = (seconds,
     gate position, gate yaw) the clock started by the gate before the first ring loses too."""
     children = rings(points, width, height)
@@ -70,7 +70,7 @@ def course(n, spawn, points, star, width=40, height=40, countdown=None, note="")
         seconds, gate, yaw = countdown
         children.insert(0, kit.start_gate("Start gate", gate, yaw))
         conditions.append(kit.lose_after(seconds, "Start gate"))
-    children.append(kit.star(star))
+    children.append(kit.star(star, radius=star_radius))
     return kit.mission(n, spawn, conditions, children, note=note)
 
 
@@ -128,19 +128,20 @@ def missions():
     out.append(course(16, RUNWAY, [
         (over(700, 1300, 90), EAST), (over(1100, 200, 90), SOUTH), (over(500, -800, 80), WEST),
         (over(-600, -300, 80), NORTH), (over(-600, 700, 80), NORTH)],
-        star=over(130, -250, 25),
-        countdown=(180, over(0, 800, 70), NORTH),
-        note="The gate north of the runway starts 180 s; the star is low over the fuel tank."))
+        star=over(350, 1350, 35),
+        countdown=(240, over(0, 800, 70), NORTH), star_radius=10,
+        note="The gate north of the runway starts 240 s, time for the star too: it is low, off the line to "
+             "the first ring."))
     # 17 Lake slalom: down to the lake's south end, then low rings up the lake, left and right of
     # its middle line.
     lake = _world_script().LAKE
     lx, lz = lake["x"], lake["z"]
-    slalom = [(over(lx, lz - 900, 45), NORTH)]
+    slalom = [(over(lx, lz - 1150, 35), NORTH)]
     for i, dz in enumerate((-560, -160, 240, 640)):
         slalom.append(([lx + (40 if i % 2 else -40), 22, lz + dz], NORTH))
-    out.append(course(17, RUNWAY, slalom, star=[lx + 300, 25, lz + 300],
+    out.append(course(17, RUNWAY, slalom, star=over(lx - 200, lz - 800, 20),
                       note="A ring by the lake's south shore, then four 22 m over the water, 40 m left and right "
-                           "of its middle and 400 m apart; the star is low over the water, off to the east."))
+                           "of its middle and 400 m apart; the star is low by the south shore, west of the first ring."))
     # 18 Valley rings: from runway 36 round to the coastal plain, into the eastern valley from its open
     # south end and up its floor, under the bridge.
     valley = [over(2100, -800, 50), over(2330, -300, 50)] + [over(valley_line(z), z, 50)
@@ -154,15 +155,15 @@ def missions():
     lighthouse = _world_script().LIGHTHOUSE_X
     xs = [500, 0, -500, -1100]
     out.append(course(19, RUNWAY, along([over(x, coast(x) + 60, 40) for x in xs]),
-                      star=over(lighthouse, coast(lighthouse) + 45, 50),
-                      countdown=(150, over(900, coast(900) + 120, 45), WEST),
-                      note="The gate over the jetty starts 150 s; rings along the shore westward; the star is over "
-                           "the lighthouse.", width=30, height=30))
+                      star=over(700, coast(700) + 20, 15),
+                      countdown=(220, over(900, coast(900) + 120, 45), WEST), star_radius=10,
+                      note="The gate over the jetty starts 220 s, time for the star too; rings along the shore westward past the lighthouse; "
+                           "the star is low over the beach by the jetty.", width=30, height=30))
     # 20 Air show: smaller rings over the airfield, the town and the lake.
     out.append(course(20, RUNWAY, [
         (over(0, 900, 60), NORTH), (over(800, 1200, 80), EAST), (over(1300, 200, 60), SOUTH),
         (over(tx, tz + 150, 45), SOUTH), (over(tx - 900, tz - 200, 50), WEST),
         (over(-1100, -600, 60), NORTH), ([lx, 25, lz - 400], NORTH), ([lx, 25, lz + 400], NORTH)],
-        star=over(lx - 250, lz + 900, 60),
-        note="Eight rings 30 m across; the star is past the lake's northern shore.", width=30, height=30))
+        star=[lx + 220, 40, lz],
+        note="Eight rings 30 m across; the star is over the lake, east of the last rings' line.", width=30, height=30))
     return out
