@@ -89,7 +89,7 @@ MISSIONS = [
     ("Race the clock", "countdown", "circuit", "The rings round the airfield against the clock.",
      "Find the star low beside the way to the first ring.", "Win without a restart."),
     ("Lake slalom", "ring course", "lake", "Low rings up the lake, left and right.",
-     "Find the star by the lake's south shore.", "Win without a restart."),
+     "Find the star low over the water past the first ring.", "Win without a restart."),
     ("Valley rings", "ring course", "valley", "Rings through the eastern valley.",
      "Find the star on the ridge.", "Win without a restart."),
     ("Coast run", "countdown", "coast", "Along the coast from the jetty to the lighthouse and past it before the "
