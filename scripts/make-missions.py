@@ -31,7 +31,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 # Viewpoints of the places: camera position (x, y, z) and view (pitch, yaw), degrees.
 # The world (scripts/make-world.py): runway 36 at x 0, z -500..500, 12 m; apron east of it;
 # grass strip at (1500, 900), 28 m; lake at (-1650, 900); town at (950, -950); the sea south
-# of z -1750; hills in the north and at the edges.
+# of z -1750; hills in the north and at the edges; the eastern valley about x 2480 from z -300 north.
 PLACES = {
     "runway": ((60, 40, -700), (12, -20)),
     "apron": ((200, 30, -260), (14, -50)),
@@ -44,7 +44,7 @@ PLACES = {
     "coast": ((-800, 120, -1900), (10, 80)),
     "hills": ((0, 350, 1600), (8, 0)),
     "forest": ((-600, 200, 1200), (18, 60)),
-    "valley": ((2000, 250, 1800), (10, -100)),
+    "valley": ((2470, 170, -500), (8, 0)),
     "island tour": ((0, 900, -2600), (22, 0)),
 }
 
