@@ -31,7 +31,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 # Viewpoints of the places: camera position (x, y, z) and view (pitch, yaw), degrees.
 # The world (scripts/make-world.py): runway 36 at x 0, z -500..500, 12 m; apron east of it;
 # grass strip at (1500, 900), 28 m; lake at (-1650, 900); town at (950, -950); the sea south
-# of z -1750; hills in the north and at the edges.
+# of z -1750; hills in the north and at the edges; the eastern valley about x 2480 from z -300 north.
 PLACES = {
     "runway": ((60, 40, -700), (12, -20)),
     "apron": ((200, 30, -260), (14, -50)),
@@ -44,7 +44,7 @@ PLACES = {
     "coast": ((-800, 120, -1900), (10, 80)),
     "hills": ((0, 350, 1600), (8, 0)),
     "forest": ((-600, 200, 1200), (18, 60)),
-    "valley": ((2000, 250, 1800), (10, -100)),
+    "valley": ((2470, 170, -500), (8, 0)),
     "island tour": ((0, 900, -2600), (22, 0)),
 }
 
@@ -78,26 +78,26 @@ MISSIONS = [
      "the coast and the town before the clock runs out.", "Find the star north of the way to the lake.",
      "Win without a restart."),
     # Aircraft 1: the aerobatic, rings and smoke.
-    ("First rings", "ring course", "runway", "Fly through the rings set along runway 36.",
-     "Find the star in the highest ring.", "Win without a restart."),
-    ("Smoke on", "course", "circuit", "Fly the checkpoints over the airfield with the smoke on for the crowd.",
+    ("First rings", "ring course", "runway", "Fly through the rings north of runway 36 and back past the airfield.",
+     "Find the star high in the turn.", "Win without a restart."),
+    ("Smoke on", "course", "circuit", "Fly the rings round the airfield with the smoke on for the crowd.",
      "Find the star above the hangar.", "Win without a restart."),
     ("Low pass", "ring course", "runway", "Fly the low rings down the runway without touching the ground.",
-     "Find the star between the rings.", "Win without a restart."),
-    ("Loop the tower", "ring course", "apron", "A ring over the tower, flown in a loop, then the rings beyond.",
-     "Find the star at the top of the loop.", "Win without a restart."),
+     "Find the star above the low rings.", "Win without a restart."),
+    ("Round the tower", "ring course", "apron", "Two rings past the tower, then a tight circle of rings round it.",
+     "Find the star high over the tower.", "Win without a restart."),
     ("Town rings", "ring course", "town", "Rings over the streets of the town.", "Find the star over the square.",
      "Win without a restart."),
-    ("Race the clock", "countdown", "circuit", "The airfield's checkpoints against the clock.",
-     "Find the star over the fuel tank.", "Win without a restart."),
-    ("Lake slalom", "ring course", "lake", "Low rings across the lake, left and right.",
-     "Find the star over the water.", "Win without a restart."),
+    ("Race the clock", "countdown", "circuit", "The rings round the airfield against the clock.",
+     "Find the star low beside the way to the first ring.", "Win without a restart."),
+    ("Lake slalom", "ring course", "lake", "Low rings up the lake, left and right.",
+     "Find the star low over the water past the first ring.", "Win without a restart."),
     ("Valley rings", "ring course", "valley", "Rings through the eastern valley.",
      "Find the star on the ridge.", "Win without a restart."),
-    ("Coast run", "countdown", "coast", "Along the coast from the jetty to the cliffs before the clock runs out.",
-     "Find the star under the cliffs.", "Win without a restart."),
-    ("Air show", "ring course", "island tour", "The whole show: rings over the airfield, the town and the lake.",
-     "Find the star in the last ring.", "Win without a restart."),
+    ("Coast run", "countdown", "coast", "Along the coast from the jetty to the lighthouse and past it before the "
+     "clock runs out.", "Find the star low over the beach by the jetty.", "Win without a restart."),
+    ("Air show", "ring course", "island tour", "The whole show: small rings over the airfield, the town and the "
+     "lake.", "Find the star over the lake.", "Win without a restart."),
     # Aircraft 2: the bush plane on floats, from the lake.
     ("Water take-off", "course", "lake", "Take off from the lake and fly the checkpoints round its shore.",
      "Find the star over the island in the lake.", "Win without a restart."),

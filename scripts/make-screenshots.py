@@ -52,6 +52,11 @@ screen over the flight (its gold as the count-up ends); the first page of the
 tutorial over the runway. With the argument "missions" after BUILD_DIR only
 these are made.
 
+World pictures (docs/screenshots/world-{valley-bridge,lighthouse,radio-mast}.png,
+content/README.md): the eastern valley's floor with its bridge, the lighthouse
+on its headland and the radio mast on its summit, each from nearby. With the
+argument "world" after BUILD_DIR only these are made.
+
 Sound and achievements pictures (docs/screenshots/settings-menu.png,
 settings-game.png, achievements.png): the menu's settings panel, the
 in-flight settings screen behind the pause screen, and the achievements panel
@@ -693,6 +698,14 @@ def look_shots(exe, out, tmp, shoot):
         shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
 
 
+# The world's landmarks (scripts/make-world.py), each seen from nearby: camera (x, y, z, pitch, yaw).
+WORLD_SHOTS = [
+    ("world-valley-bridge.png", (2555, 110, 250, 2, 0)),
+    ("world-lighthouse.png", (-640, 45, -1740, 10, 224)),
+    ("world-radio-mast.png", (700, 285, 2170, -6, 26)),
+]
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build", "release")
     only = sys.argv[2] if len(sys.argv) > 2 else None
@@ -733,6 +746,15 @@ def main():
                 json.dump(make(), open(path, "w"))
                 shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
 
+        def world_shots():
+            for png, camera in WORLD_SHOTS:
+                path = os.path.join(tmp, png.replace(".png", ".json"))
+                json.dump(world_with([], camera), open(path, "w"))
+                shoot(os.path.join(out, png), 0.3, ["--scene-file", path], (960, 540))
+
+        if only == "world":
+            world_shots()
+            return
         if only == "cargo":
             cargo_shots()
             return
@@ -782,6 +804,7 @@ def main():
         mission_shots()
         cargo_shots()
         fire_shots()
+        world_shots()
 
         hud_shots(exe, out, tmp)
         for png, scene_name, seconds in SCENE_SHOTS:

@@ -19,6 +19,7 @@ Files:
                 hangar, tower, windsock, the grass strip and its markers
   town.json     houses, church and roads of the small town
   trees.json    forest patches and single trees
+  landmarks.json lighthouse, radio mast and the bridge over the eastern valley
 """
 import json
 import math
@@ -39,6 +40,11 @@ GRASS_STRIP = dict(x=1500.0, z=900.0, height=28.0, length=520.0, width=25.0,
 LAKE = dict(x=-1650.0, z=900.0, radius_x=420.0, radius_z=760.0, depth=9.0)
 TOWN = dict(x=950.0, z=-950.0, height=9.0, radius=260.0, blend=220.0)
 COAST_Z = -1750.0        # m, mean northing of the shore line in the south
+# The eastern valley: a floor `floor_half` either side of a line winding about x (by `wind` m),
+# walls rising to ridges `ridge` m over the floor at `crest`, open to the coastal plain in the
+# south and fading into the hills in the north (from z0 to z1, each end over `ends`).
+VALLEY = dict(x=2480.0, wind=90.0, z0=-300.0, z1=2500.0, ends=350.0, floor=45.0, floor_half=150.0,
+              crest=460.0, ridge=165.0, outer=350.0)
 HILL_HEIGHT = 330.0      # m, tallest hills, in the north and at the edges
 
 COUNT = int(round(SIZE / CELL)) + 1
@@ -116,8 +122,34 @@ def lake_r(x, z):
     return math.hypot((x - LAKE["x"]) / LAKE["radius_x"], (z - LAKE["z"]) / LAKE["radius_z"])
 
 
+def valley_x(z):
+    """The valley floor's middle line at northing z."""
+    return VALLEY["x"] + VALLEY["wind"] * math.sin(z / 650.0)
+
+
+def valley_weight(z):
+    """1 along the valley, fading to 0 past its two ends."""
+    v = VALLEY
+    return smooth((z - v["z0"]) / v["ends"]) * smooth((v["z1"] - z) / v["ends"])
+
+
+def valley(x, z, h):
+    """The height h carved into the valley: a flat floor, walls up to the ridges, the land beyond."""
+    v = VALLEY
+    a = valley_weight(z)
+    if a <= 0.0:
+        return h
+    dx = abs(x - valley_x(z))
+    if dx > v["crest"] + v["outer"]:
+        return h
+    crest = v["floor"] + v["ridge"] * (0.85 + 0.3 * fbm(x, z, 400.0, SEED + 51, octaves=2))
+    wall = v["floor"] + (crest - v["floor"]) * smooth((dx - v["floor_half"]) / (v["crest"] - v["floor_half"]))
+    w = a * (1.0 - smooth((dx - v["crest"]) / v["outer"]))
+    return h * (1.0 - w) + wall * w
+
+
 def height(x, z):
-    h = natural_height(x, z)
+    h = valley(x, z, natural_height(x, z))
     # The lake: a basin 1.5 m above the water at r = 1, its floor at -depth from r = 0.7 in,
     # blending into the land out to r = 1.6.
     r = lake_r(x, z)
@@ -297,6 +329,54 @@ def town_file(heights):
             "nodes": [{"name": "Town", "components": STATIC_BATCH, "children": children}]}
 
 
+# Landmarks to navigate by: a lighthouse on the headland west of the town, a radio mast on the
+# summit north of the airfield, a bridge across the eastern valley (deck height over the floor, m).
+LIGHTHOUSE_X = -740.0     # m east; it stands 45 m inland of the shore line there
+RADIO_MAST = dict(x=810.0, z=2390.0, height=60.0)
+BRIDGE = dict(z=900.0, deck=95.0, half_span=390.0, pier=270.0)
+
+
+def landmarks_file(heights):
+    children = []
+    red, white = (0.78, 0.12, 0.1, 1), WHITE
+    # The lighthouse: a white tower 24 m tall banded red, a glass lantern and a red cap.
+    x, z = LIGHTHOUSE_X, coast_line(LIGHTHOUSE_X) + 45.0
+    base = sample(heights, x, z)
+    children.append({"name": "Lighthouse", "position": r3((x, base, z)), "children": [
+        mesh("Lighthouse tower", (0, 12, 0), (5, 24, 5), white, shape="cylinder", collider=True),
+        *[mesh("Lighthouse band %d" % i, (0, 5 + 7 * i, 0), (5.2, 2.5, 5.2), red, shape="cylinder") for i in range(3)],
+        mesh("Lighthouse lantern", (0, 25.5, 0), (3.6, 3, 3.6), (1, 0.95, 0.6, 0.9), shape="cylinder", material="glass"),
+        mesh("Lighthouse cap", (0, 28, 0), (4.4, 2.5, 4.4), red, shape="cone")]})
+    # The radio mast: a lattice drawn as a thin box in red and white sections, on a hut.
+    m = RADIO_MAST
+    base = sample(heights, m["x"], m["z"])
+    sections = 6
+    children.append({"name": "Radio mast", "position": r3((m["x"], base, m["z"])), "children": [
+        mesh("Radio mast hut", (6, 2, 0), (6, 4, 5), (0.7, 0.7, 0.68, 1), collider=True),
+        *[mesh("Radio mast section %d" % i, (0, (i + 0.5) * m["height"] / sections, 0),
+               (1.2, m["height"] / sections, 1.2), red if i % 2 == 0 else white, collider=True)
+          for i in range(sections)],
+        mesh("Radio mast light", (0, m["height"] + 0.6, 0), (1.2, 1.2, 1.2), (1, 0.2, 0.1, 1), shape="sphere",
+             material="unlit")]})
+    # The bridge: a deck across the valley, its ends in the walls, on two piers either side of the
+    # floor (the middle, 2 x pier wide, is open to fly under).
+    b, v = BRIDGE, VALLEY
+    cx = valley_x(b["z"])
+    deck = v["floor"] + b["deck"]
+    parts = [mesh("Bridge deck", (0, deck, 0), (2 * b["half_span"], 3, 12), (0.62, 0.6, 0.56, 1), collider=True)]
+    for side in (-1, 1):
+        parts.append(mesh("Bridge rail %d" % ((side + 1) // 2), (0, deck + 2, side * 5.7), (2 * b["half_span"], 1, 0.6),
+                          (0.8, 0.3, 0.15, 1)))
+        px = side * b["pier"]
+        ground = sample(heights, cx + px, b["z"])
+        tall = deck - 1.5 - ground + 2.0  # from 2 m into the ground up to the deck's underside
+        parts.append(mesh("Bridge pier %d" % ((side + 1) // 2), (px, ground - 2.0 + tall / 2, 0), (8, tall, 10),
+                          (0.55, 0.53, 0.5, 1), collider=True))
+    children.append({"name": "Valley bridge", "position": r3((cx, 0, b["z"])), "children": parts})
+    return {"//": "Generated by scripts/make-world.py; do not edit by hand.",
+            "nodes": [{"name": "Landmarks", "children": children}]}
+
+
 def clear_of_features(x, z):
     if abs(x - AIRFIELD["x"]) < AIRFIELD["flat_half_x"] + 120 and abs(z - AIRFIELD["z"]) < AIRFIELD["flat_half_z"] + 200:
         return False
@@ -307,6 +387,11 @@ def clear_of_features(x, z):
         return False
     if lake_r(x, z) < 1.15:
         return False
+    if abs(z - BRIDGE["z"]) < 40 and abs(x - valley_x(z)) < BRIDGE["half_span"]:
+        return False
+    for lx, lz in ((LIGHTHOUSE_X, coast_line(LIGHTHOUSE_X) + 45.0), (RADIO_MAST["x"], RADIO_MAST["z"])):
+        if math.hypot(x - lx, z - lz) < 40:
+            return False
     return abs(x) < SIZE / 2 - 100 and abs(z) < SIZE / 2 - 100
 
 
@@ -367,6 +452,7 @@ def main():
     write(os.path.join(out, "airfield.json"), airfield_file(heights))
     write(os.path.join(out, "town.json"), town_file(heights))
     write(os.path.join(out, "trees.json"), trees_file(heights))
+    write(os.path.join(out, "landmarks.json"), landmarks_file(heights))
     lo, hi = min(heights), max(heights)
     print("terrain %d x %d samples, %.0f m, heights %.1f .. %.1f m" % (COUNT, COUNT, SIZE, lo, hi))
     for name in ("airfield", "grass strip"):

@@ -57,8 +57,9 @@ BotPilot::Settings BotPilot::Settings::forAircraft(std::string_view name) {
     return i == key.size();
   };
   if (is("Aerobatic")) {
-    s.stallSpeed = 30, s.rotateSpeed = 29, s.rotatePitch = 5, s.groundPitch = 3, s.climbSpeed = 45, s.cruiseSpeed = 45;
-    s.cruiseThrottle = 0.35f, s.levelPitch = 6, s.minPitch = -6, s.maxPitch = 20;
+    s.stallSpeed = 30, s.rotateSpeed = 29, s.rotatePitch = 5, s.groundPitch = 3, s.climbSpeed = 50, s.cruiseSpeed = 55;
+    s.cruiseThrottle = 0.5f, s.levelPitch = 4, s.minPitch = -6, s.maxPitch = 20, s.maxBank = 60, s.planTurns = true;
+    s.maxClimbRate = 8, s.maxSinkRate = 8;
     s.approachSpeed = 40, s.approachThrottle = 0.3f, s.glideSlope = 0.06f;
     s.flarePitch = 8, s.rolloutPitch = 15;
   } else if (is("BushPlane")) {  // the hangar's node is "Bush plane"
@@ -159,7 +160,7 @@ void BotPilot::fixedUpdate() {
   }
   const bool changed = targetChanged_;
   targetChanged_ = false;
-  if (changed) lined_ = false;
+  if (changed) lined_ = false, course_.reset();
 
   if (!flown_) {
     if (!target_ && onGround_) {
@@ -195,6 +196,30 @@ void BotPilot::fixedUpdate() {
     return;
   }
   setBrakes(false);
+  if (settings.planTurns) {
+    const float speed = std::max(speed_, settings.cruiseSpeed);
+    const float bank = BotCourse::safeBank(speed_, settings.stallSpeed, 0.8f * settings.maxBank);
+    const BotCourse::Steer s = course_.steer(*target_, node()->position(), track_, speed, bank);
+    lined_ = s.final;
+    // Within a few turns of the gate its own height counts, however low; farther out minHeight.
+    // On the final line only the ground up to the gate: rising ground past it is for the climb after.
+    float clearance = settings.minHeight;
+    const Vec3 to = target_->position - node()->position();
+    if (auto* physics = engine()->findSystem<PhysicsWorld>()) {
+      if (std::hypot(to.x, to.z) < 4 * BotCourse::turnRadius(speed, bank) + 300)
+        if (auto y = surfaceUnder(*physics, target_->position))
+          clearance = BotCourse::gateClearance(target_->position.y - *y, restHeight_, settings.gateClearance);
+      if (s.final) {
+        groundAhead_ = node()->position().y - restHeight_ - agl_;
+        for (int i = 1; i <= kGroundLooks; ++i)
+          if (auto y = surfaceUnder(*physics, node()->position() + to * (static_cast<float>(i) / kGroundLooks)))
+            groundAhead_ = std::max(groundAhead_, *y);
+      }
+    }
+    flyLevel(target_->position.y, settings.cruiseSpeed, clearance);
+    holdBank(bankFor(s.course));
+    return;
+  }
   const float entry = 2 * turnRadius() + 300;
   const Guidance g = lateral(*target_, entry, 50);
   // Lined up the gate's own height counts: a ring lower than minHeight over the ground is still flown through.

@@ -34,6 +34,7 @@
 // down in this file), channel values 0..1. Main thread; allocates nothing in
 // its fixed step.
 #include "engine/core/Component.h"
+#include "missions/bot/BotCourse.h"
 #include "missions/bot/BotDrops.h"
 #include "missions/bot/BotFire.h"
 #include "missions/bot/BotTarget.h"
@@ -86,6 +87,9 @@ class BotPilot : public Component {
     bool wheelBrakes = true;       ///< false for floats
     bool helicopter = false;       ///< flown by BotHelicopter instead
     bool climbOut = false;         ///< off the surface on the take-off: flaps in with height, nose up for climbSpeed
+    /// Gates by planned turns at 0.8 × maxBank (BotCourse), not from an entry point far
+    /// behind each, and near a low gate at its own height: for an aircraft that turns tightly.
+    bool planTurns = false;
 
     /// The settings for a hangar aircraft by its node name ("Trainer",
     /// "Aerobatic", "Helicopter", "BushPlane" or "Bush plane", "WaterBomber" or "Water
@@ -158,6 +162,7 @@ class BotPilot : public Component {
   std::vector<WheelCollider*> wheels_;
   std::optional<BotTarget> target_;
   BotFire fire_;
+  BotCourse course_;
   Record record_;
   bool targetChanged_ = false;
   Phase phase_ = Phase::TakeOff;

@@ -3,7 +3,8 @@
 // crash: the trainer takes off from runway 36 and flies two courses of three
 // rings in order, each within its radius and well clear of the hills, and
 // lands on the grass strip over the ridge before it, softly and nose low
-// enough for the tail, and stops in the zone; the bot flies only through the
+// enough for the tail, and stops in the zone; the aerobatic turns tightly
+// between rings and passes low over the runway; the bot flies only through the
 // control channels.
 // WINDHOP_FLIGHT_TRACE=1 prints the flight once a second.
 #include "missions/bot/bot_flight.h"
@@ -85,6 +86,39 @@ TEST(BotPilot, ItsStepAllocatesNothingInFlight) {
   testing::ScopedAllocationCounter counter;
   for (int i = 0; i < 50; ++i) f.pilot->fixedUpdate();
   EXPECT_EQ(counter.count(), 0u);
+}
+
+// The aerobatic plans its turns between gates (BotCourse): a ring north of
+// the runway, one 500 m east of it facing back south, then a gate 12 m over
+// the runway (10 m in radius), all on their first crossing and without the
+// long detour to an entry point behind each; its step allocates nothing there either.
+TEST(BotPilot, AerobaticTurnsTightlyBetweenRingsAndPassesLowOverTheRunway) {
+  const std::vector<BotTarget> course = {{BotTarget::Kind::FlyThrough, {0, 80, 700}, {0, 0, 1}, 20},
+                                         {BotTarget::Kind::FlyThrough, {500, 90, 800}, {0, 0, -1}, 20},
+                                         {BotTarget::Kind::FlyThrough, {0, 24.1f, -100}, {0, 0, -1}, 10}};
+  BotFlight f(1, course);
+  ASSERT_NE(f.pilot, nullptr);
+  ASSERT_TRUE(f.pilot->settings.planTurns);
+  ASSERT_FALSE(f.run(55).has_value());
+  testing::ScopedAllocationCounter counter;
+  for (int i = 0; i < 50; ++i) f.pilot->fixedUpdate();
+  EXPECT_EQ(counter.count(), 0u);
+  const auto outcome = f.run(200);
+  for (const auto& p : f.source->passages()) std::fprintf(stderr, "ring at %.1f s, %.1f m from its centre\n", p.time, p.offCentre);
+  ASSERT_TRUE(outcome.has_value()) << "not done after 200 s";
+  EXPECT_TRUE(*outcome) << "crashed";
+  EXPECT_EQ(f.source->passages().size(), 3u) << "a ring was missed and flown again";
+}
+
+TEST(BotCourse, BanksOnlyAsFarAsTheSpeedAllowsAndKeepsALowGatesHeight) {
+  // deg: the stall speed rises by 1 / sqrt(cos bank); 1.4 x its level value is kept.
+  EXPECT_NEAR(BotCourse::safeBank(60, 30, 48), 48, 1e-3);           // fast: the most allowed
+  EXPECT_NEAR(BotCourse::safeBank(45, 30, 48), 29.4f, 0.3f);        // acos((42 / 45)^2)
+  EXPECT_NEAR(BotCourse::safeBank(35, 30, 48), 10, 1e-3);           // under 1.4 x the stall: wings nearly level
+  const struct {
+    float overGround, usual, want;
+  } gates[] = {{80, 25, 25}, {12, 25, 10.84f}, {3, 25, 4}};  // m; the aerobatic's root stands 1.16 m up
+  for (const auto& g : gates) EXPECT_NEAR(BotCourse::gateClearance(g.overGround, 1.16f, g.usual), g.want, 1e-3) << g.overGround;
 }
 
 }  // namespace

@@ -73,6 +73,12 @@ TEST(GameWorld, SurfacesLieWhereTheAircraftExpectThem) {
       // The lake and the sea: the water body the floats' rays (every layer but 2) rest on, at y = 0.
       {"lake", -1650, 900, kDefaultRaycastLayers, kWaterLayer, 0.0f, 0.01f},
       {"sea", 0, -2600, kDefaultRaycastLayers, kWaterLayer, 0.0f, 0.01f},
+      // The eastern valley's floor, south of its bridge; the landmarks stand on layer 0 with their colliders:
+      // the bridge deck 95 m over the floor, the lighthouse's 24 m tower, the 60 m radio mast on its summit.
+      {"valley floor", 2548, 600, layerBit(kGroundLayer), kGroundLayer, 45.0f, 0.3f},
+      {"bridge deck", 2568.5f, 900, kDefaultRaycastLayers, 0, 141.5f, 0.05f},
+      {"lighthouse", -740, -1844.5f, kDefaultRaycastLayers, 0, 33.2f, 0.1f},
+      {"radio mast", 810, 2390, kDefaultRaycastLayers, 0, 307.9f, 0.1f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,6 +95,13 @@ TEST(GameWorld, SurfacesLieWhereTheAircraftExpectThem) {
   float highest = 0;
   for (float x = -2800; x <= 2800; x += 200) highest = std::max(highest, g.down(x, 2600, layerBit(kGroundLayer))->point.y);
   EXPECT_GT(highest, 150.0f);
+  // The valley: walls over 100 m above its floor on both sides, all along it.
+  for (float z = 0; z <= 1800; z += 600) {
+    SCOPED_TRACE(z);
+    const float middle = 2480 + 90 * std::sin(z / 650), floorY = g.down(middle, z, layerBit(kGroundLayer))->point.y;
+    EXPECT_GT(g.down(middle - 420, z, layerBit(kGroundLayer))->point.y, floorY + 100);
+    EXPECT_GT(g.down(middle + 420, z, layerBit(kGroundLayer))->point.y, floorY + 100);
+  }
 }
 
 TEST(GameWorld, WaterIsACrashVolumeAndTheWindBlowsGently) {
