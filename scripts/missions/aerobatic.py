@@ -139,9 +139,9 @@ def missions():
     slalom = [(over(lx, lz - 1150, 35), NORTH)]
     for i, dz in enumerate((-560, -160, 240, 640)):
         slalom.append(([lx + (40 if i % 2 else -40), 22, lz + dz], NORTH))
-    out.append(course(17, RUNWAY, slalom, star=[lx + 140, 30, lz - 650],
+    out.append(course(17, RUNWAY, slalom, star=over(lx + 140, lz - 1750, 30),
                       note="A ring by the lake's south shore, then four 22 m over the water, 40 m left and right "
-                           "of its middle and 400 m apart; the star is low over the water east of the line, past the first ring."))
+                           "of its middle and 400 m apart; the star is low over the fields south of the lake, east of the run-up to the first ring."))
     # 18 Valley rings: from runway 36 round to the coastal plain, into the eastern valley from its open
     # south end and up its floor, under the bridge.
     valley = [over(2100, -800, 50), over(2330, -300, 50)] + [over(valley_line(z), z, 50)
