@@ -91,6 +91,7 @@ bool GoalTargets::prepare(BotPilot::Settings& s) {
   s.minHeight = s.gateClearance = -1e4f;
   s.minPitch = -30;
   s.maxSinkRate = 40;
+  s.diveToCrash = true;
   return true;
 }
 

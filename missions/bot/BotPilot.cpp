@@ -173,6 +173,14 @@ void BotPilot::fixedUpdate() {
     if (agl_ > kCleared) flown_ = true, phase_ = Phase::Climb;
     return;
   }
+  if (settings.diveToCrash && (diving_ || agl_ > settings.diveHeight)) {
+    diving_ = true;
+    setBrakes(false);
+    holdPitch(settings.minPitch);
+    holdBank(0);
+    setThrottle(1);
+    return;
+  }
   if (!target_) {
     if (onGround_) {
       setThrottle(0);

@@ -90,6 +90,10 @@ class BotPilot : public Component {
     /// Gates by planned turns at 0.8 × maxBank (BotCourse), not from an entry point far
     /// behind each, and near a low gate at its own height: for an aircraft that turns tightly.
     bool planTurns = false;
+    /// A run meant to be lost by a crash: once `diveHeight` m up, nose down at minPitch
+    /// with full power into whatever lies ahead (a low target alone lets it skim the ground).
+    bool diveToCrash = false;
+    float diveHeight = 40;
 
     /// The settings for a hangar aircraft by its node name ("Trainer",
     /// "Aerobatic", "Helicopter", "BushPlane" or "Bush plane", "WaterBomber" or "Water
@@ -163,6 +167,7 @@ class BotPilot : public Component {
   std::optional<BotTarget> target_;
   BotFire fire_;
   BotCourse course_;
+  bool diving_ = false;
   Record record_;
   bool targetChanged_ = false;
   Phase phase_ = Phase::TakeOff;
