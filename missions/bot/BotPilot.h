@@ -90,10 +90,11 @@ class BotPilot : public Component {
     /// Gates by planned turns at 0.8 × maxBank (BotCourse), not from an entry point far
     /// behind each, and near a low gate at its own height: for an aircraft that turns tightly.
     bool planTurns = false;
-    /// A run meant to be lost by a crash: once `diveHeight` m up, nose down at minPitch
+    /// A run meant to be lost by a crash: once `diveHeight` m up (it climbs no higher with
+    /// its ground clearance gone), nose down at minPitch
     /// with full power into whatever lies ahead (a low target alone lets it skim the ground).
     bool diveToCrash = false;
-    float diveHeight = 40;
+    float diveHeight = 15;
 
     /// The settings for a hangar aircraft by its node name ("Trainer",
     /// "Aerobatic", "Helicopter", "BushPlane" or "Bush plane", "WaterBomber" or "Water
