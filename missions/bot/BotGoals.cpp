@@ -91,6 +91,7 @@ bool GoalTargets::prepare(BotPilot::Settings& s) {
   s.minHeight = s.gateClearance = -1e4f;
   s.minPitch = -30;
   s.maxSinkRate = 40;
+  s.crash = true;  // the helicopter's own loops: a dive from its lift-off
   return true;
 }
 

@@ -151,6 +151,7 @@ void BotPilot::fixedUpdate() {
   }
   measure();
   if (helicopter_) {
+    helicopter_->settings.crash = settings.crash;
     static constexpr Phase kPhases[] = {Phase::Stopped, Phase::TakeOff, Phase::Cruise, Phase::Approach, Phase::Flare,
                                         Phase::Stopped};
     phase_ = kPhases[static_cast<int>(helicopter_->step(target_, engine()->time().fixedDeltaTime))];

@@ -85,6 +85,7 @@ class BotPilot : public Component {
     float rolloutPitch = 2;        ///< deg, on the wheels
     bool wheelBrakes = true;       ///< false for floats
     bool helicopter = false;       ///< flown by BotHelicopter instead
+    bool crash = false;            ///< lose by a crash: BotHelicopter dives into the ground (aeroplanes by the limits above)
     bool climbOut = false;         ///< off the surface on the take-off: flaps in with height, nose up for climbSpeed
 
     /// The settings for a hangar aircraft by its node name ("Trainer",
