@@ -91,7 +91,7 @@ bool GoalTargets::prepare(BotPilot::Settings& s) {
   s.minHeight = s.gateClearance = -1e4f;
   s.minPitch = -30;
   s.maxSinkRate = 40;
-  s.diveToCrash = true;
+  s.crash = true;  // a dive, by the aeroplane's limits above or the helicopter's own loops
   return true;
 }
 

@@ -64,7 +64,7 @@ class GoalTargets : public BotTargetSource {
   std::optional<bool> outcome() override;
 
   /// The pilot's settings for the goal: for a crash, no ground clearance and
-  /// a steep dive. False while no mission runs yet: ask again.
+  /// a steep dive (a helicopter: `crash`, a dive of its own). False while no mission runs yet: ask again.
   bool prepare(BotPilot::Settings& settings);
   /// Once the mission has ended: empty when the goal was met (or is the win),
   /// else the line that says how it was missed; `met` says which.

@@ -82,6 +82,7 @@ BotHelicopter::Phase BotHelicopter::step(const std::optional<BotTarget>& target,
   if (!aircraft_ || dt <= 0) return phase_;
   measure(dt);
   if (first_) heldHeading_ = heading_, first_ = false;
+  if (settings.crash) return crash(dt);
 
   const bool landing = target && target->kind == BotTarget::Kind::Land;
   const bool changed = target && !(lastTarget_ && target->kind == lastTarget_->kind && target->position == lastTarget_->position);
@@ -193,6 +194,22 @@ BotHelicopter::Phase BotHelicopter::step(const std::optional<BotTarget>& target,
   return phase_;
 }
 
+BotHelicopter::Phase BotHelicopter::crash(float dt) {
+  diving_ = diving_ || height_ > settings.diveHeight;
+  holdHeading(heldHeading_);
+  if (!diving_) {
+    phase_ = Phase::LiftOff;
+    holdVelocity(Vec3(0), dt);
+    holdClimb(settings.maxClimb, dt);
+    return phase_;
+  }
+  phase_ = Phase::Cruise;
+  holdAttitude(settings.divePitch, 0);
+  collective_ = settings.hoverCollective;
+  aircraft_->setThrottle(collective_);
+  return phase_;
+}
+
 Vec3 BotHelicopter::throughGate(const BotTarget& t) {
   const Vec3 f = unitOr(flat(t.forward), Vec3(0, 0, 1));
   const Vec3 right(f.z, 0, -f.x);
@@ -231,6 +248,10 @@ void BotHelicopter::holdVelocity(const Vec3& wanted, float dt) {
   const float tilt = airborne ? settings.maxTilt : 2.0f;
   const float pitch = clamp(-(2.0f * alongError + speedTrim_), -tilt, tilt);
   const float bank = clamp(2.0f * sideError + sideTrim_, -tilt, tilt);
+  holdAttitude(pitch, bank);
+}
+
+void BotHelicopter::holdAttitude(float pitch, float bank) {
   aircraft_->setElevator(clamp01(0.5f + 0.008f * (pitch - pitch_) - 0.004f * pitchRate_));
   aircraft_->setAilerons(clamp01(0.5f + 0.012f * (bank - bank_) - 0.006f * bankRate_));
 }

@@ -25,6 +25,11 @@
 //     skids;
 //   Collect: straight at the point, slowing to `collectSpeed`.
 //
+// With `crash` set (a mission to be lost by a crash) it ignores the target:
+// straight up to `diveHeight`, then the nose held `divePitch` down with the
+// collective of a hover, so that the rotor drives it forward and down and the
+// fuselage, not the skids, meets the ground.
+//
 // Units: m, m/s, degrees (pitch nose up positive, bank right wing down
 // positive), channel values 0..1. Allocates nothing after construction.
 #include "engine/core/Math.h"
@@ -55,6 +60,9 @@ class BotHelicopter {
     float maxClimb = 5, maxSink = 4;  ///< m/s
     float maxTilt = 12;         ///< deg of pitch or bank the speed loops may ask
     float hoverCollective = 0.57f;    ///< about the collective of a hover
+    bool crash = false;         ///< into the ground on purpose, whatever the target
+    float diveHeight = 25;      ///< m up before the dive of a crash
+    float divePitch = -70;      ///< deg held in it: past 45 the nose is lower than the skids
   };
   enum class Phase { Ground, LiftOff, Cruise, Hover, Descend, Landed };
 
@@ -77,7 +85,10 @@ class BotHelicopter {
   Vec3 throughGate(const BotTarget& t);
   /// Velocity wanted to stop at `at` (horizontal), at most `most` m/s.
   Vec3 toStop(const Vec3& at, float most) const;
+  /// The dive of a crash, once up from the skids.
+  Phase crash(float dt);
   void holdVelocity(const Vec3& wanted, float dt);
+  void holdAttitude(float pitch, float bank);
   void holdClimb(float rate, float dt);
   void holdHeading(float heading);
 
@@ -89,6 +100,7 @@ class BotHelicopter {
   std::optional<BotTarget> lastTarget_;
   Phase phase_ = Phase::Ground;
   bool flown_ = false;
+  bool diving_ = false;    // in the dive of a crash
   float restHeight_ = -1;  // m of the root over the surface standing; < 0 until measured
   float landedFor_ = 0;    // s on the skids at the end of a descent
   // The step's measurements.

@@ -152,6 +152,7 @@ void BotPilot::fixedUpdate() {
   }
   measure();
   if (helicopter_) {
+    helicopter_->settings.crash = settings.crash;
     static constexpr Phase kPhases[] = {Phase::Stopped, Phase::TakeOff, Phase::Cruise, Phase::Approach, Phase::Flare,
                                         Phase::Stopped};
     phase_ = kPhases[static_cast<int>(helicopter_->step(target_, engine()->time().fixedDeltaTime))];
@@ -173,7 +174,7 @@ void BotPilot::fixedUpdate() {
     if (agl_ > kCleared) flown_ = true, phase_ = Phase::Climb;
     return;
   }
-  if (settings.diveToCrash && (diving_ || agl_ > settings.diveHeight)) {
+  if (settings.crash && (diving_ || agl_ > settings.diveHeight)) {
     diving_ = true;
     setBrakes(false);
     holdPitch(settings.minPitch);

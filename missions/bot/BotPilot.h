@@ -86,14 +86,14 @@ class BotPilot : public Component {
     float rolloutPitch = 2;        ///< deg, on the wheels
     bool wheelBrakes = true;       ///< false for floats
     bool helicopter = false;       ///< flown by BotHelicopter instead
+    /// Lose by a crash: BotHelicopter dives into the ground; an aeroplane, once `diveHeight` m up
+    /// (with its ground clearance gone it climbs no higher than about 20), noses down at minPitch
+    /// with full power into whatever lies ahead (a low target alone lets it skim the ground).
+    bool crash = false;
     bool climbOut = false;         ///< off the surface on the take-off: flaps in with height, nose up for climbSpeed
     /// Gates by planned turns at 0.8 × maxBank (BotCourse), not from an entry point far
     /// behind each, and near a low gate at its own height: for an aircraft that turns tightly.
     bool planTurns = false;
-    /// A run meant to be lost by a crash: once `diveHeight` m up (it climbs no higher with
-    /// its ground clearance gone), nose down at minPitch
-    /// with full power into whatever lies ahead (a low target alone lets it skim the ground).
-    bool diveToCrash = false;
     float diveHeight = 15;
 
     /// The settings for a hangar aircraft by its node name ("Trainer",

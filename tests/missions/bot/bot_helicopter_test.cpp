@@ -1,7 +1,8 @@
 // The mission bot flying the helicopter (hangar aircraft 4) in the Game world
 // with the real crash detector, through its control channels only: off the
 // apron, through a gate along its axis, a touch of a point, and a landing on
-// a small pad, on the skids, within a metre and a half of its centre.
+// a small pad, on the skids, within a metre and a half of its centre; and,
+// set to crash, into the ground.
 // WINDHOP_FLIGHT_TRACE=1 prints the flight once a second.
 #include "missions/bot/bot_flight.h"
 
@@ -46,6 +47,16 @@ TEST(BotHelicopter, LiftsOffPassesAGateTouchesAPointAndLandsOnAPadWithinAMetreAn
   // Heading along the pad's forward axis, level on the skids.
   EXPECT_LT(std::fabs(deltaAngle(GAircraftController::attitude(*f.aircraft).y, 0)), 5.0f);
   EXPECT_LT(std::fabs(testing_player::pitchOf(*f.aircraft)), 3.0f);
+}
+
+TEST(BotHelicopter, SetToCrashItDivesIntoTheGroundNoseFirstSoon) {
+  BotFlight f(kHelicopter, {{BotTarget::Kind::Land, kPad, {0, 0, 1}, 2}});
+  ASSERT_NE(f.pilot, nullptr);
+  f.pilot->settings.crash = true;
+  const auto outcome = f.run(30);
+  ASSERT_TRUE(outcome.has_value()) << "still flying after 30 s";
+  EXPECT_FALSE(*outcome) << "landed instead";
+  EXPECT_TRUE(f.model->isCrashed);
 }
 
 TEST(BotHelicopter, ItsStepAllocatesNothingInFlight) {
