@@ -13,9 +13,12 @@ aircraft 2 (bush plane), 31..40 aircraft 3 (water bomber), 41..50 aircraft 4
 (scripts/make-world.py); the prizes follow the rule in
 content/missions/README.md, which also holds the aircraft prices.
 
-A picture is the mission's place seen from the window client: the "Game"
-world without aircraft or screens, a camera at the place's viewpoint, shot at
-320 x 180.
+A picture is the mission's area seen from the window client: the "Game"
+world without aircraft or screens, with the looks of the mission's own nodes
+switched on, a camera behind the spawn point or on the way to the first
+target looking at it (card_camera), shot at 320 x 180; free flight's is the
+island from its viewpoint. The fifty also make docs/screenshots/missions.png,
+a row per aircraft.
 """
 import json
 import math
@@ -28,25 +31,11 @@ import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 
-# Viewpoints of the places: camera position (x, y, z) and view (pitch, yaw), degrees.
-# The world (scripts/make-world.py): runway 36 at x 0, z -500..500, 12 m; apron east of it;
-# grass strip at (1500, 900), 28 m; lake at (-1650, 900); town at (950, -950); the sea south
-# of z -1750; hills in the north and at the edges; the eastern valley about x 2480 from z -300 north.
-PLACES = {
-    "runway": ((60, 40, -700), (12, -20)),
-    "apron": ((200, 30, -260), (14, -50)),
-    "circuit": ((-300, 180, -900), (14, 30)),
-    "grass strip": ((1350, 90, 400), (12, 25)),
-    "lake": ((-1400, 80, 300), (10, -25)),
-    "lake shore": ((-1900, 60, 1500), (10, 150)),
-    "town": ((700, 120, -1250), (16, 40)),
-    "jetty": ((1100, 40, -1500), (10, -20)),
-    "coast": ((-800, 120, -1900), (10, 80)),
-    "hills": ((0, 350, 1600), (8, 0)),
-    "forest": ((-600, 200, 1200), (18, 60)),
-    "valley": ((2470, 170, -500), (8, 0)),
-    "island tour": ((0, 900, -2600), (22, 0)),
-}
+# The places of the world (scripts/make-world.py) the missions are set in.
+PLACES = ("runway", "apron", "circuit", "grass strip", "lake", "lake shore", "town", "jetty", "coast", "hills",
+          "forest", "valley", "island tour")
+# Free flight's card: the island from the south, camera position (x, y, z) and view (pitch, yaw), degrees.
+FREE_FLIGHT_CAMERA = ((0, 900, -2600), (22, -14))
 
 # Kinds (what the mission engineer builds): course (checkpoints in order), ring course
 # (rings to fly through), landing (stop on a marked zone), countdown (reach the goal before
@@ -290,13 +279,124 @@ def write_table():
     write(manager_file, manager)
 
 
-def shoot(binary, index, place, out):
+def first_target(mission):
+    """The node the player flies to first: the first waypoint of the win condition, or the first
+    trigger of a delivery, drop or fire."""
+    children = {c.get("name"): c for c in mission["children"]}
+    for c in mission["components"]:
+        names = c.get("Waypoints") or c.get("_triggers") if c.get("Type") == "WIN" else None
+        if names:
+            return children[names[0]]
+    sys.exit("make-missions.py: %s has no first target" % mission["name"])
+
+
+# What a card keeps of a mission: the looks of its nodes, switched on (the components that need a
+# running game, such as triggers, conditions and the mission itself, are left out), and none of the
+# nodes the player does not see at the start (the hidden star, the water gun, the cargo, the looks of
+# a fire put out).
+CARD_COMPONENTS = ("MeshRenderer", "ParticleEmitter")
+CARD_SKIPPED = ("Star", "Water gun")
+
+
+def card_node(node, folder):
+    if node.get("name") in CARD_SKIPPED or any(c["type"] == "FireOut" for c in node.get("components", ())):
+        return None
+    if "include" in node:
+        path = os.path.normpath(os.path.join(folder, node["include"]))
+        if os.path.basename(path) == "Crate.json":
+            return None
+        return dict(node, include=path)
+    out = {k: v for k, v in node.items() if k not in ("active", "components", "children", "layer")}
+    out["components"] = [c for c in node.get("components", ()) if c["type"] in CARD_COMPONENTS]
+    out["children"] = [n for n in (card_node(c, folder) for c in node.get("children", ())) if n]
+    return out
+
+
+def clear_view(eye, at):
+    """True where the line from eye to at stays above the terrain (and eye well above it)."""
+    from missions.kit import ground_height
+    if eye[1] < ground_height(eye[0], eye[2]) + 25:
+        return False
+    for k in range(1, 40):
+        f = k / 40.0
+        x, y, z = (eye[i] + (at[i] - eye[i]) * f for i in range(3))
+        if y < ground_height(x, z) + 4 * (1 - f) + 2:
+            return False
+    return True
+
+
+def target_size(node):
+    """m: the largest edge of the target's trigger (the size it looks)."""
+    for c in node.get("components", ()):
+        if "size" in c:
+            return max(c["size"])
+        if "radius" in c:
+            return 2 * c["radius"]
+    return 40.0
+
+
+def card_camera(mission, index):
+    """Camera position and (pitch, yaw) for a mission's card: behind and above the spawn point,
+    looking at the first target where it is near; else on the way from the spawn point to the
+    target (through a ring or gate: along the way it is flown), one to three hundred metres short
+    of it and above it, raised or turned until the terrain does not hide it."""
+    spawn = next(c for c in mission["children"] if c.get("name") == "Spawn")
+    sx, sy, sz = spawn["position"]
+    target = first_target(mission)
+    tx, ty, tz = target["position"]
+    size = target_size(target)
+    at = (tx, ty + min(size, 20) * 0.3, tz)
+    dx, dz = tx - sx, tz - sz
+    d = math.hypot(dx, dz)
+    if d < 1:
+        yaw0 = math.radians(spawn.get("rotation", [0, 0, 0])[1])
+        dx, dz, d = math.sin(yaw0), math.cos(yaw0), 1.0
+    ux, uz = dx / d, dz / d
+    from missions.kit import ground_height
+    back = max(80.0, min(270.0, size * 4.5))
+    near = d + 60 <= back * 1.5
+    gate = next((c["size"] for c in target.get("components", ()) if c["type"] == "BoxCollider"), None)
+    if gate and gate[2] < gate[0] and not near:
+        # A ring or gate: seen along the way the player flies through it.
+        yaw = math.radians(target.get("rotation", [0, 0, 0])[1])
+        ux, uz = math.sin(yaw), math.cos(yaw)
+    # A target on the ground (a pad, a fire, a drop target) is seen from higher up than one in the air.
+    steep = 0.35 if ty - ground_height(tx, tz) < 5 else 0.18
+    if near:
+        candidates = [((sx - ux * 60, sy + 30, sz - uz * 60), 0)]
+    else:
+        candidates = []
+    # Missions with the same first target are seen from a little further round, so no two cards are the same.
+    for turn in (0, -25, 25, -50, 50, -80, 80, 180):
+        turn += (index % 5) * 8 - 16
+        c, s = math.cos(math.radians(turn)), math.sin(math.radians(turn))
+        vx, vz = ux * c + uz * s, -ux * s + uz * c
+        candidates.append(((tx - vx * back, ty, tz - vz * back), turn))
+    for base, turn in candidates:
+        start = max(base[1] + 30, ground_height(base[0], base[2]) + 40, at[1] + back * steep)
+        for rise in range(0, 200, 15):
+            eye = (base[0], start + rise, base[2])
+            if clear_view(eye, at):
+                hx, hz = at[0] - eye[0], at[2] - eye[2]
+                # The target a little below the middle, so more of the land beyond it is in the picture.
+                pitch = math.degrees(math.atan2(eye[1] - at[1], math.hypot(hx, hz))) - 6
+                return eye, (round(pitch, 2), round(math.degrees(math.atan2(hx, hz)), 2))
+    sys.exit("make-missions.py: no clear view of %s's first target" % mission["name"])
+
+
+def shoot(binary, out, camera, extra=()):
+    """Shoots the Game world without aircraft or screens, with the nodes `extra`, from `camera`:
+    ((x, y, z), (pitch, yaw))."""
     game = json.load(open(os.path.join(ROOT, "content", "scenes", "Game.json")))
+    # The world and its lights; of the included files only the effects (the aircraft, cameras, screens
+    # and managers stay out).
     nodes = [n for n in game["nodes"]
-             if n.get("name") not in ("Airplanes", "Main Camera", "Flight Controls", "Game UI", "Mission Manager")]
-    (x, y, z), (pitch, yaw) = PLACES[place]
-    # Missions sharing a place are seen from a little further round, so no two pictures are the same.
-    yaw += (index % 5) * 7 - 14
+             if n.get("name") not in ("Airplanes", "Flight Controls", "Game UI", "Mission Manager")
+             and n.get("include", "../effects/").startswith("../effects/")]
+    for n in nodes:
+        if "include" in n:
+            n["include"] = os.path.join(ROOT, "content", "scenes", n["include"])
+    (x, y, z), (pitch, yaw) = camera
     nodes.append({"name": "Main Camera", "position": [x, y, z], "rotation": [pitch, yaw, 0],
                   "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.5, "farClipPlane": 7000}]})
     for n in nodes:
@@ -304,22 +404,34 @@ def shoot(binary, index, place, out):
             for c in n["children"]:
                 if "include" in c:
                     c["include"] = os.path.join(ROOT, "content", "scenes", c["include"])
+    nodes.extend(extra)
     with tempfile.TemporaryDirectory() as tmp:
         scene = os.path.join(tmp, "place.json")
         json.dump({"nodes": nodes}, open(scene, "w"))
-        subprocess.run([binary, "--scene-file", scene, "--screenshot", out, "--seconds", "0.3", "--width", "320",
+        subprocess.run([binary, "--scene-file", scene, "--screenshot", out, "--seconds", "1.5", "--width", "320",
                         "--height", "180", "--data-dir", os.path.join(tmp, "data")], check=True,
                        stdout=subprocess.DEVNULL)
 
 
-def make_pictures(build_dir):
+def make_pictures(build_dir, mission_files):
+    """The cards: free flight's from the island tour's viewpoint, each mission's its own area with its
+    first target (card_camera); then docs/screenshots/missions.png, the fifty in a sheet, a row per
+    aircraft."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import pngsheet
     binary = os.path.join(build_dir, "apps", "windhop", "windhop")
     out_dir = os.path.join(ROOT, "content", "missions", "pictures")
     os.makedirs(out_dir, exist_ok=True)
-    shoot(binary, 0, "island tour", os.path.join(out_dir, "mission00.png"))
-    for i, m in enumerate(MISSIONS, start=1):
-        shoot(binary, i, m[2], os.path.join(ROOT, "content", picture(i)))
+    shoot(binary, os.path.join(out_dir, "mission00.png"), FREE_FLIGHT_CAMERA)
+    for i, path in enumerate(mission_files, start=1):
+        mission = json.load(open(path, encoding="utf-8"))["nodes"][0]
+        shoot(binary, os.path.join(ROOT, "content", picture(i)), card_camera(mission, i),
+              [card_node(mission, os.path.dirname(path))])
         print(picture(i))
+    sheet = os.path.join(ROOT, "docs", "screenshots", "missions.png")
+    cards = [pngsheet.read(os.path.join(ROOT, "content", picture(i))) for i in range(1, len(mission_files) + 1)]
+    pngsheet.write(sheet, *pngsheet.grid(cards, 10))
+    print(os.path.relpath(sheet, ROOT))
 
 
 MODULES = ["trainer", "aerobatic", "bushplane", "waterbomber", "helicopter"]
@@ -356,10 +468,11 @@ def main():
     if len(MISSIONS) != 50 or any(m[2] not in PLACES for m in MISSIONS):
         sys.exit("make-missions.py: expected 50 missions, each at a known place")
     write_table()
-    write_marks(write_missions())
+    mission_files = write_missions()
+    write_marks(mission_files)
     print("prices:", prices())
     if len(sys.argv) == 3 and sys.argv[1] == "--pictures":
-        make_pictures(sys.argv[2])
+        make_pictures(sys.argv[2], mission_files)
 
 
 if __name__ == "__main__":
