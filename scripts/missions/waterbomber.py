@@ -10,14 +10,25 @@ own track, 2 km and more out, so the bomber meets it lined up and high enough (a
 36 m at least). Heights come from the terrain (kit.ground_height); water is at y = 0. Every mission
 is lost by a crash; the ones against the clock also when it runs out.
 """
+import math
+
 from . import kit
 
 RUNWAY_SPAWN = (0, 12.1, -470)  # m: runway 36, on the ground, facing north
-RUNWAY_18 = (0, 12.1, 470, 180)  # m: the same runway from its north end, facing south
+RUNWAY_18 = (0, 12.1, 470, 180)
+# m: a star's trigger; the heavy bomber turns wide and climbs slowly, so its stars are taken
+# within 15 m (the glow stays 3 m across).
+STAR_RADIUS = 15  # m: the same runway from its north end, facing south
 
 
 def on_ground(x, z, above=0):
     return (x, round(kit.ground_height(x, z) + above, 1), z)
+
+
+def valley_floor(z):
+    """A fire on the eastern valley's floor at northing z, approached up the valley (north): the
+    floor's middle line is scripts/make-world.py's (x = 2480 + 90 sin(z / 650))."""
+    return (round(2480 + 90 * math.sin(z / 650.0), 1), z, 0)
 
 
 def lake_scoop(name="Lake scoop", active=True, x=-1600, z=900, yaw=0, length=700):
@@ -44,7 +55,7 @@ def fire_mission(n, fires, star, capacity=2, loaded=None, scoops=(), extra_condi
     return kit.mission(
         n, RUNWAY_SPAWN,
         [*kit.win_fires(names), kit.lose_on_crash(), *extra_conditions],
-        [kit.water_gun(capacity, loaded), *scoops, *nodes, *extra, kit.star(star)],
+        [kit.water_gun(capacity, loaded), *scoops, *nodes, *extra, kit.star(star, radius=STAR_RADIUS)],
         note=note, setup=[kit.firefight_setup()])
 
 
@@ -64,11 +75,11 @@ def missions():
                  "faster than 30 m/s for 2 s fills the tank.",
             setup=[kit.firefight_setup()]),
         # 33: a grass fire beside the north end of the grass strip, 2.4 km north-east of the runway.
-        fire_mission(33, [(1560, 1290, 58)], star=on_ground(1650, 900, 45), capacity=1,
+        fire_mission(33, [(1560, 1290, 58)], star=on_ground(150, 600, 45), capacity=1,
                      scoops=[lake_scoop()],
                      note="A grass fire beside the north end of the grass strip; the tank starts full."),
         # 34: a fire up the first slope of the northern hills, straight ahead: the climb decides.
-        fire_mission(34, [(20, 1760, 0)], star=on_ground(-100, 1600, 70), capacity=1,
+        fire_mission(34, [(20, 1760, 0)], star=on_ground(-50, 1000, 22), capacity=1,
                      scoops=[lake_scoop()],
                      note="A fire up the first slope of the northern hills, 45 m over the runway: climb to reach it."),
         # 35: two fires at the town's edge, 90 s from the gate south of the runway: taken off southwards.
@@ -77,7 +88,7 @@ def missions():
             [*kit.win_fires(["Fire 1", "Fire 2"]), kit.lose_on_crash(), kit.lose_after(90, "Start gate")],
             [kit.water_gun(2), lake_scoop(), *kit.fire(1, on_ground(1000, -1080), 103),
              *kit.fire(2, on_ground(1293, -1145), 103), kit.start_gate("Start gate", (0, 40, -500), 180),
-             kit.star(on_ground(1150, -800, 60))],
+             kit.star(on_ground(50, -1000, 22), radius=STAR_RADIUS)],
             note="Runway 18 this time: two fires at the edge of the town, 90 s from the gate past the runway's end.",
             setup=[kit.firefight_setup()]),
         # 36: three marked zones north of the runway, all in one pass.
@@ -85,7 +96,7 @@ def missions():
             36, RUNWAY_SPAWN,
             [*kit.win_fires(["Zone 1", "Zone 2"]), kit.lose_on_crash()],
             [kit.water_gun(2), lake_scoop(), target_zone(1, 0, 1560),
-             target_zone(2, 0, 1850), kit.star(on_ground(-250, 1300, 60))],
+             target_zone(2, 0, 1850), kit.star(on_ground(-40, 800, 18), radius=STAR_RADIUS)],
             note="Two marked zones of 30 m in a row northwards at the foot of the hills, 290 m apart: a drop on "
                  "each in one pass, the second one over rising ground.",
             setup=[kit.firefight_setup()]),
@@ -99,9 +110,9 @@ def missions():
                  "out the fire on the cliffs west of the town.",
             setup=[kit.firefight_setup()]),
         # 38: two fires on the slopes of the eastern valley, along the line from the airfield.
-        fire_mission(38, [(1700, 1290, 44), (1900, 1500, 44)], star=on_ground(2150, 1900, 70), capacity=2,
+        fire_mission(38, [(1700, 1290, 0), (1760, 1560, 0)], star=on_ground(2150, 1900, 70), capacity=2,
                      scoops=[lake_scoop()],
-                     note="Two fires on the slopes of the eastern valley, 120 m up, north-east of the airfield."),
+                     note="Two fires on the floor of the eastern valley, 300 m apart, flown up the valley from its open south end."),
         # 39: three fires in the fields and trees north of the airfield within 150 s of the gate.
         fire_mission(39, [(30, 1560, 0), (0, 1850, 0)], star=on_ground(600, 1000, 60),
                      capacity=2, scoops=[lake_scoop()],
@@ -109,7 +120,7 @@ def missions():
                      extra=[kit.start_gate("Start gate", (0, 40, 500), 0)],
                      note="Two fires in a row at the foot of the hills; 40 s from the gate after the take-off."),
         # 40: three fires up the eastern valley, one behind the other.
-        fire_mission(40, [(1700, 1290, 44), (1900, 1500, 44), (2110, 1720, 44)], star=(-1650, 50, 1400),
+        fire_mission(40, [(1680, 1050, 0), (1700, 1290, 0), (1740, 1530, 0)], star=(-1650, 50, 1400),
                      capacity=3, scoops=[lake_scoop()],
-                     note="Three fires up the eastern valley, 300 m apart, the last 140 m up."),
+                     note="Three fires on the floor of the eastern valley, 250 m apart, the last short of the bridge."),
     ]
