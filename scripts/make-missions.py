@@ -101,10 +101,10 @@ MISSIONS = [
     # Aircraft 2: the bush plane on floats, from the lake.
     ("Water take-off", "course", "lake", "Take off from the lake and fly the checkpoints round its shore.",
      "Find the star over the island in the lake.", "Win without a restart."),
-    ("Splash down", "landing", "lake", "Land on the marked zone of the lake.", "Find the star on the shore.",
+    ("Splash down", "landing", "lake", "Land on the marked zone of the lake.", "Find the star over the lake, off the take-off.",
      "Win without a restart."),
     ("Mail to the strip", "cargo", "grass strip", "Carry the mail bag from the lake to the grass strip.",
-     "Find the star by the windsock.", "Win without a restart."),
+     "Find the star on the way east from the lake.", "Win without a restart."),
     ("Supplies for the jetty", "cargo", "jetty", "Deliver the crate to the jetty south of the town.",
      "Find the star on the jetty.", "Win without a restart."),
     ("Hill drop", "drop", "hills", "Drop the supply pack on the marked clearing in the northern hills.",

@@ -98,13 +98,13 @@ def missions():
     m.append(kit.mission(22, LAKE_SOUTH, [kit.win_waypoints(["Ring 1", "Landing zone"]), kit.lose_on_crash()], [
         ring_over("Ring 1", -900, 700, 80, 180),
         water_zone("Landing zone", -1650, 1250, length=400),
-        kit.star(over(-2150, 1200, 40)),
+        kit.star(over(-1500, 1300, 40)),
     ], note="Out over the east shore, south, round, and down on the lake's middle heading north."))
     # 23: the mail onto the grass strip; it stays where it lands.
     m.append(kit.mission(23, LAKE_SOUTH, [win_drops(["Strip"]), clock(23)[0], kit.lose_on_crash()], [
         crate(1, 1), clock(23)[1],
         drop_target("Strip", 1500, 900, 90, once=True),
-        kit.star(over(1500, 1300, 40)),
+        kit.star(over(-300, 1300, 40)),
     ], setup=cargo_setup(1), note="East over the airfield to the grass strip; before the clock runs out."))
     # 24: a crate onto the jetty south of the town; the sea beside it takes a miss.
     m.append(kit.mission(24, LAKE_SOUTH, [win_drops(["Jetty"]), clock(24)[0], kit.lose_on_crash()], [
