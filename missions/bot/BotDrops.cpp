@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kGravity = 9.81f;  // m/s²
 constexpr float kLongestFall = 60;  // s
+constexpr float kNearTarget = 800;  // m from a drop target: from there on the run in is flown at its line's height
 
 Vec3 flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
 
@@ -100,7 +101,11 @@ void BotPilot::flyDrop(const BotTarget& t) {
   const float entry = 2 * turnRadius() + 400;
   const Guidance g = lateral(line, entry, 80);
   const float speed = drops.settings.speed > 0 ? drops.settings.speed : settings.cruiseSpeed;
-  flyLevel(line.position.y, speed, lined_ ? settings.gateClearance : settings.minHeight);
+  // Lined up far out, the run in still crosses the hills on the way: the line's own height
+  // counts only over the last of it.
+  const Vec3 to = t.position - node()->position();
+  const bool near = std::hypot(to.x, to.z) < kNearTarget;
+  flyLevel(line.position.y, speed, lined_ && near ? settings.gateClearance : settings.minHeight);
   holdBank(bankFor(g.course));
   BotTarget aim = t;
   aim.position.y = ground;

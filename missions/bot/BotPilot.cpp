@@ -96,6 +96,7 @@ void BotPilot::start() {
   wheels_ = node()->getComponentsInChildren<WheelCollider>();
   const Vec3 e = GAircraftController::attitude(*node());
   startHeading_ = lastHeading_ = e.y;
+  spawnedAt_ = node()->position();
 }
 
 void BotPilot::fly(const std::optional<BotTarget>& target) {
@@ -282,8 +283,13 @@ BotPilot::Guidance BotPilot::lateral(const BotTarget& t, float entryDistance, fl
 void BotPilot::takeOff() {
   phase_ = Phase::TakeOff;
   // The mission puts the aircraft on its spawn point after the pilot starts: the run's heading is
-  // the one it stands on before it gets going (m/s).
-  if (speed_ < 2) startHeading_ = heading_;
+  // the one it stands on before it gets going (m/s). On floats it is the one it is put there
+  // with (a jump of the root): slow on the water it weathervanes, and held on that the lake's
+  // loaded take-off ran on towards the hills at its north end.
+  const Vec3 at = node()->position();
+  const bool put = magnitude(at - spawnedAt_) > 5;
+  spawnedAt_ = at;
+  if (settings.wheelBrakes ? speed_ < 2 : put) startHeading_ = heading_;
   setBrakes(false);
   setThrottle(1);
   if (onGround_) steerOnGround(startHeading_);

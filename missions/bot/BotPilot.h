@@ -176,6 +176,7 @@ class BotPilot : public Component {
   bool flown_ = false;      // has left the ground once
   bool cruised_ = false;    // has been above minHeight once
   float startHeading_ = 0;  // deg, held on the take-off run
+  Vec3 spawnedAt_{0, 0, 0}; // m, where the take-off run last saw the root
   float restHeight_ = -1;   // m of the root above the surface when standing; < 0 until measured
   // The step's measurements.
   float pitch_ = 0, bank_ = 0, heading_ = 0, track_ = 0;  // deg

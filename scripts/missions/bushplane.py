@@ -92,19 +92,19 @@ def missions():
         ring_over("Ring 1", -900, 200, 80, 180),
         ring_over("Ring 2", -900, -900, 80, 180),
         ring_over("Ring 3", -1700, -1300, 80, 270),
-        kit.star(over(-1300, -500, 50)),
+        kit.star(over(-1100, 900, 40)),
     ], note="Take off north along the lake, round to the south past its east shore, and west towards the coast."))
     # 22: out over the east shore and back onto the lake, along its length.
     m.append(kit.mission(22, LAKE_SOUTH, [kit.win_waypoints(["Ring 1", "Landing zone"]), kit.lose_on_crash()], [
         ring_over("Ring 1", -900, 700, 80, 180),
         water_zone("Landing zone", -1650, 1250, length=400),
-        kit.star(over(-2150, 1200, 40)),
+        kit.star(over(-1500, 1300, 40)),
     ], note="Out over the east shore, south, round, and down on the lake's middle heading north."))
     # 23: the mail onto the grass strip; it stays where it lands.
     m.append(kit.mission(23, LAKE_SOUTH, [win_drops(["Strip"]), clock(23)[0], kit.lose_on_crash()], [
         crate(1, 1), clock(23)[1],
         drop_target("Strip", 1500, 900, 90, once=True),
-        kit.star(over(1500, 1300, 40)),
+        kit.star(over(-300, 1300, 40)),
     ], setup=cargo_setup(1), note="East over the airfield to the grass strip; before the clock runs out."))
     # 24: a crate onto the jetty south of the town; the sea beside it takes a miss.
     m.append(kit.mission(24, LAKE_SOUTH, [win_drops(["Jetty"]), clock(24)[0], kit.lose_on_crash()], [
@@ -124,7 +124,7 @@ def missions():
         ring_over("Ring 1", -900, 700, 80, 180),
         ring_over("Ring 2", -1650, -600, 80, 270),
         water_zone("Landing zone", -1650, 1400),
-        kit.star(over(-2400, 1100, 40)),
+        kit.star(over(-1500, 900, 40)),
     ], note="East, south over the shore, west and round, and down at the lake's north end (a shorter zone)."))
     # 27: a pack onto a clearing in the forest east of the lake (one crate: two made the take-off
     # run too long for the lake).
@@ -139,7 +139,7 @@ def missions():
         kit.start_gate("Start gate", over(-900, 400, 70), 180),
         ring_over("Ring 1", 990, -892, 90, 180),
         water_zone("Landing zone", 950, -2250, 180, length=400),
-        kit.star(over(1150, -950, 70)),
+        kit.star(over(-1500, 1300, 40)),
     ], note="Through the gate east of the lake, south over the church, down on the sea east of the jetty before the clock runs out."))
     # 29: south-east to the coast and down on the open sea.
     m.append(kit.mission(29, LAKE_SOUTH, [kit.win_waypoints(["Ring 1", "Landing zone"]), kit.lose_on_crash()], [
