@@ -140,8 +140,10 @@ def main():
                       file=sys.stderr)
         win = results[(n, "win")][0]
         star = results[(n, "star")][0]
-        stars = int(star.group(4)) if star else (int(win.group(4)) if win else 0)
-        gold = int(star.group(7)) if star else (int(win.group(7)) if win else 0)
+        # The star run's figures when it won; else the win run's (a star run lost pays nothing).
+        best = star if star and star.group(1) == "won" else (win if win and win.group(1) == "won" else None)
+        stars = int(best.group(4)) if best else 0
+        gold = int(best.group(7)) if best else 0
         rows.append("| %d %s | %s | %s | %s | %s | %s | %d of 3 | %d |" % (
             n, title, table.AIRCRAFT[(n - 1) // 10], kind, wins, loses,
             " / ".join(times) + ("" if not notes else " (%s)" % ", ".join(notes)), stars, gold))

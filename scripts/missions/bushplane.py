@@ -66,10 +66,10 @@ def clock_at_spawn(seconds, spawn):
     (The crash volume that hears of missed loads lies outside the mission's file, which is
     loaded on its own too, so no condition here counts the misses themselves.)"""
     x, y, z = spawn[:3]
-    trigger = {"name": "Clock", "layer": kit.TRIGGER_LAYER, "position": [x, y, z],
+    trigger = {"name": "Start", "layer": kit.TRIGGER_LAYER, "position": [x, y, z],
                "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 5, 0], "size": [60, 20, 60]},
                               {"type": "TimerStarter"}]}
-    return kit.lose_after(seconds, "Clock"), trigger
+    return kit.lose_after(seconds, "Start"), trigger
 
 
 def water_zone(name, x, z, yaw=0, length=300):
