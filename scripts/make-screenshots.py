@@ -48,7 +48,7 @@ argument "flow" after BUILD_DIR only these are made.
 Mission pictures (docs/screenshots/mission-{ring,landing-zone,result,tutorial}.png,
 missions/bot/README.md): the first ring of a course ahead of the trainer, with
 its beacon; the landing zone on the grass strip seen on the approach; the win
-screen over the flight (its gold as the count-up ends); the first page of the
+screen of a real win, the bot flying mission 11 (its gold as the count-up ends); the first page of the
 tutorial over the runway. With the argument "missions" after BUILD_DIR only
 these are made.
 
@@ -206,11 +206,6 @@ def world_with(extra, camera):
     return {"nodes": nodes + absolute_includes(extra, os.path.join(ROOT, "content", "missions"))}
 
 
-def show_win(root):
-    won = child(root, "Mission won")
-    won["active"] = True
-
-
 def show_tutorial(root):
     component(root, "CanvasGroup").update(alpha=1, interactable=True, blocksRaycasts=True)
 
@@ -225,7 +220,6 @@ MISSION_SHOTS = [
     ("mission-landing-zone.png", lambda: world_with([
         {"name": "Landing zone", "position": [1500, 28, 1000], "children": [{"include": "LandingZone.json"}]}],
         (1500, 70, 690, 8, 0)), 0.2),
-    ("mission-result.png", lambda: game_with(screens=show_win), 1.0),
     ("mission-tutorial.png", lambda: game_with(tutorial=show_tutorial), 1.0),
 ]
 
@@ -569,6 +563,21 @@ def hud_shots(exe, out, tmp):
                        check=True, env=dict(os.environ, WINDHOP_NO_AUDIO="1"))
         print(os.path.join(out, png))
 
+def result_shot(exe, out, tmp):
+    """The win screen of a real win: the bot flies mission 11 (the aerobatic's first rings, about
+    90 s of game time) in the window, and the shot is taken once the gold has counted up."""
+    data = os.path.join(tmp, "result-data")
+    seed_prefs(data, {"Tutorial": 1})  # past the first-flight tutorial
+    png = os.path.join(out, "mission-result.png")
+    script = os.path.join(tmp, "mission-result.txt")
+    with open(script, "w") as f:
+        f.write("wait-scene Game 30\nbot win 300\nwait 1.5 real\nscreenshot %s\nquit\n" % png)
+    subprocess.run([exe, "--offscreen", "--script", script, "--mission", "11", "--width", "960", "--height", "540",
+                    "--data-dir", data, "--content-dir", os.path.join(ROOT, "content")],
+                   check=True, env=dict(os.environ, WINDHOP_NO_AUDIO="1"), stdout=subprocess.DEVNULL)
+    print(png)
+
+
 def flow_shots(exe, out, tmp):
     path = os.path.join(tmp, "flow-shots.txt")
     with open(path, "w") as f:
@@ -733,6 +742,7 @@ def main():
                 path = os.path.join(tmp, png.replace(".png", ".json"))
                 json.dump(make(), open(path, "w"))
                 shoot(os.path.join(out, png), seconds, ["--scene-file", path], (960, 540))
+            result_shot(exe, out, tmp)
 
         def cargo_shots():
             for png, make, seconds in CARGO_SHOTS:
