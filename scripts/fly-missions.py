@@ -16,13 +16,14 @@ still written, the miss shown in it).
 import argparse
 import concurrent.futures
 import glob
-import importlib.util
 import json
 import os
 import re
+import runpy
 import subprocess
 import sys
 import tempfile
+import types
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 README = os.path.join(ROOT, "content", "missions", "README.md")
@@ -34,10 +35,8 @@ GOAL = re.compile(r"windhop: bot goal (star|lose): (.*)")
 
 
 def load_table():
-    spec = importlib.util.spec_from_file_location("make_missions", os.path.join(ROOT, "scripts", "make-missions.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """scripts/make-missions.py as a namespace: its table, aircraft and prizes."""
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(ROOT, "scripts", "make-missions.py")))
 
 
 def look(node):

@@ -8,23 +8,11 @@ or the grass strip and is lost by a crash; the countdowns also by their
 clock. Heights are world y (m); `over(x, z, h)` puts a point h m above the
 ground there, from the world script's own height field.
 """
-import importlib.util
 import math
-import os
 
 from . import kit
 
-_world = None
-
-
-def _world_script():
-    global _world
-    if _world is None:
-        path = os.path.join(os.path.dirname(__file__), "..", "make-world.py")
-        spec = importlib.util.spec_from_file_location("make_world", path)
-        _world = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(_world)
-    return _world
+_world_script = kit.world
 
 
 def over(x, z, h):

@@ -7,15 +7,9 @@ and run a clock: a crate that misses its target leaves nothing to win, and
 the clock ends the mission. Ground heights come from scripts/make-world.py, so targets
 stay on the ground if the terrain changes.
 """
-import importlib.util
-import os
-
 from . import kit
 
-_world_spec = importlib.util.spec_from_file_location(
-    "make_world", os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "make-world.py"))
-_world = importlib.util.module_from_spec(_world_spec)
-_world_spec.loader.exec_module(_world)
+_world = kit.world()
 
 # The "Lake" spawn point: the lake's south end, facing north into the wind (down wind the floats
 # weathervane off the line). The run takes some 800 m; the first targets lie east and south,

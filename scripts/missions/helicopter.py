@@ -10,9 +10,7 @@ follows the terrain if the world changes; pads on props (the church roof, the je
 the props' heights from there too.
 """
 import functools
-import importlib.util
 import math
-import os
 
 from . import kit
 
@@ -24,10 +22,7 @@ HOVER_SIZE = (14, 8, 14)  # m: a hover box, width, height, length
 
 @functools.lru_cache(maxsize=1)
 def _world():
-    path = os.path.join(os.path.dirname(__file__), "..", "make-world.py")
-    spec = importlib.util.spec_from_file_location("make_world", path)
-    world = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(world)
+    world = kit.world()
     return world, world.build_heights()
 
 

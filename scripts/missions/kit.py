@@ -4,6 +4,10 @@ Frame: metres, X east, Y up, Z north (scripts/make-world.py); a yaw of 0
 faces north, 90 east. Triggers are on layer 2, which neither the flight
 model's ground probe nor the wheels see.
 """
+import functools
+import os
+import runpy
+import types
 
 TRIGGER_LAYER = 2
 GATE_SIZE = [40, 40, 8]  # m: the opening of a ring or gate is 40 m square, 8 m deep
@@ -160,3 +164,10 @@ def ground_height(x, z):
     a = at(ix, iz) + (at(ix + 1, iz) - at(ix, iz)) * fx
     b = at(ix, iz + 1) + (at(ix + 1, iz + 1) - at(ix, iz + 1)) * fx
     return round(a + (b - a) * fz, 2)
+
+
+@functools.lru_cache(maxsize=1)
+def world():
+    """scripts/make-world.py as a namespace (its settings, shapes and height functions), loaded once."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "make-world.py")
+    return types.SimpleNamespace(**runpy.run_path(path))
